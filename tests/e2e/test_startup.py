@@ -1,0 +1,62 @@
+"""Starting the player: files on the command line, a second start, and the
+missing "skin.ini"."""
+
+import shutil
+
+from e2e_env import ART, BIN, DEMO, qvplayer as q
+from media import tone_wav, wait_exit, win
+
+
+def test_wav_and_mp3_on_the_command_line_play_the_last(wine, player, music):
+    wav = tone_wav(music / "1 tone.wav", 3)
+    mp3 = music / "2 harbour.mp3"
+    shutil.copy(DEMO / "3 Harbour Lights.mp3", mp3)
+    player.start(win(wav), win(mp3))
+    state = player.wait_state(lambda s: s.get("status") == "1", what="playback")
+    assert q.entries(state) == [win(wav), win(mp3)]
+    assert state["current"] == "1"
+    assert state["title"] == "Quovira Demo - Harbour Lights"
+    player.wait_state(lambda s: s["status"] == "0", timeout=60, what="the end of the track")
+    assert player.close() == 0
+    capture = q.read_capture(wine.capture)
+    found = q.find_piece(capture, q.read_wav(DEMO / "piece.wav"), min_correlation=0.95)
+    assert len(found) == 1, found  # the MP3, once; the WAV did not play
+    assert abs(len(capture) / 44100 - 11.26) < 1.0
+
+
+def test_second_start_hands_its_names_to_the_running_player(wine, player, music):
+    first = tone_wav(music / "first.wav", 60)
+    second = tone_wav(music / "second song.wav", 60, freq=550)
+    relative = tone_wav(wine.root / "rel.wav", 60, freq=660)  # named relative to the second start's folder
+    player.start(win(first))
+    player.wait_state(lambda s: s.get("status") == "1", what="playback")
+
+    assert player.start_second(win(second), "rel.wav") == 0
+
+    state = player.wait_state(lambda s: s["count"] == "3" and s["status"] == "1" and s["current"] == "2",
+                              what="the handed-over files playing")
+    assert q.entries(state) == [win(first), win(second), wine.winpath(relative)]
+    assert player.proc.poll() is None  # the first player runs on
+    assert player.close() == 0
+
+
+def test_second_start_without_names_only_brings_the_player_up(wine, player, music):
+    first = tone_wav(music / "first.wav", 60)
+    player.start(win(first))
+    player.wait_state(lambda s: s.get("status") == "1", what="playback")
+    player.driver("command", 40023)  # minimize
+    player.wait_state(lambda s: s["iconic"] == "1", what="minimized")
+    assert player.start_second() == 0
+    state = player.wait_state(lambda s: s["iconic"] == "0" and s["visible"] == "1", what="restored")
+    assert state["count"] == "1"
+    assert player.close() == 0
+
+
+def test_missing_skin_ini_shows_the_message_and_ends_with_a_failure(wine):
+    installation = q.Installation(wine, BIN, ART).install(with_skin_ini=False)
+    player = q.Player(wine, installation)
+    player.start()
+    texts = player.driver("--timeout", 60000, "dialog", "QuoviraPlayer Error", "press", timeout=90)
+    assert ("Please download the program again from the Quovira homepage (http://www.quovira.com) "
+            "and reinstall it.") in texts
+    assert wait_exit(player.proc, 60) == 2
