@@ -31,7 +31,7 @@ bool PlayerEngine::OpenStream(const char16_t* /*url*/) {
 void PlayerEngine::CloseFile() {
   CountedLockGuard api(apiLock_);
   Stop();
-  if (ops_) {
+  if (ops_ && ops_->close) {
     CountedLockGuard decode(decodeLock_);
     ops_->close(*this);
   }

@@ -42,7 +42,7 @@ void PlayerEngine::ThreadBody() {
   }
   SetStatus(PlayerStatus::Playing);
   for (;;) {
-    const LoopResult result = ops_->decodeLoop ? ops_->decodeLoop(*this) : LoopResult::Failed;
+    const LoopResult result = RunBlockLoop();
     if (result == LoopResult::Stopped) {
       Finish(false, false);
       return;

@@ -102,27 +102,13 @@ class PlayerEngine {
   uint64_t TotalFrames() const { return totalFrames_; }
   int BitsPerSample() const { return bits_; }
 
-  // --- For the source kinds: the playback thread's block protocol.
+  // --- For the source kinds: what the block loop shares with them.
   CountedRecursiveLock& DecodeLock() { return decodeLock_; }
   bool StopRequested() const { return stopRequest_.load(); }
   bool SeekRequested() const { return seekRequest_.load(); }
   bool EndSilenceReached() const { return endSilence_.load(); }
-  // The pending block; capacity is a whole number of frames.
-  PendingBlock& Pending() { return pending_; }
+  // The pending block's size; a whole number of frames.
   uint32_t BlockCapacity() const { return capacity_; }
-  // Waits for a free output block and makes it the pending one (all free).
-  // Null when the output has no ring (it was closed under the loop).
-  WaveBlock* TakeFreeBlock();
-  // Block protocol step 3, under DecodeLock: arms the prebuffer wait when
-  // playing, resets the output, clears the request, drops the pending block.
-  void HandleSeekRequest();
-  // Processes the block (silence cuts, effects) and hands it to the output.
-  void WriteBlock(WaveBlock* block, uint32_t bytes);
-  // Gives the block back unplayed; the next TakeFreeBlock returns it again.
-  void GiveBackBlock(WaveBlock* block);
-  void HeadroomGain(uint8_t* data, size_t bytes);
-  // Sleeps up to ms; returns early (true) when a stop is requested.
-  bool SleepUnlessStopped(int ms);
   // Reposition: the output restarts at this frame once the thread meets the
   // seek request.
   void RepositionOutput(uint64_t baseFrames);
@@ -134,6 +120,21 @@ class PlayerEngine {
   // Thread body and its steps (playback_thread.cpp).
   void ThreadBody();
   PrepareResult Prepare();
+  // The block protocol (block_loop.cpp and block_writer.cpp).
+  LoopResult RunBlockLoop();
+  // Waits for a free output block and makes it the pending one (all free).
+  // Null when the output has no ring (it was closed under the loop).
+  WaveBlock* TakeFreeBlock();
+  // Under DecodeLock: arms the prebuffer wait when playing, resets the
+  // output, clears the request, drops the pending block.
+  void HandleSeekRequest();
+  // Processes the block (silence cuts, effects) and hands it to the output.
+  void WriteBlock(WaveBlock* block, uint32_t bytes);
+  // Gives the block back unplayed; the next TakeFreeBlock returns it again.
+  void GiveBackBlock(WaveBlock* block);
+  void HeadroomGain(uint8_t* data, size_t bytes);
+  // Sleeps up to ms; returns early (true) when a stop is requested.
+  bool SleepUnlessStopped(int ms);
   bool Finish(bool drain, bool failed);
   void ApplyWantedPriority();
   void StartIfPrebuffered();

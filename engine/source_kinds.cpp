@@ -37,6 +37,8 @@ constexpr std::array<ExtensionRule, 10> kExtensions = {{
 // then the ID3 tag of MPEG audio files.
 const SourceKind kFileTagOrder[3] = {SourceKind::Plugin, SourceKind::OggVorbis, SourceKind::MpegAudio};
 
+bool HeadroomAlways(PlayerEngine&) { return true; }
+
 SourceKind KindForExtension(std::u16string_view extension) {
   for (const auto& rule : kExtensions)
     if (extension == rule.lower || extension == rule.upper) return rule.kind;
@@ -51,8 +53,8 @@ std::u16string_view PathExtension(std::u16string_view path) {
   return path.substr(dot);
 }
 
-// MPEG audio, Ogg Vorbis, decoder plug-ins and network streams are not built
-// in yet: their extensions fail to open until their tables are added here.
+// Network streams are not built in yet: their URLs fail to open until their
+// table is added here.
 const SourceOps* SourceOpsFor(SourceKind kind) {
   switch (kind) {
     case SourceKind::Wave:

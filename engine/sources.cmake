@@ -7,6 +7,7 @@ add_library(qv_engine STATIC
   ${CMAKE_CURRENT_LIST_DIR}/engine_transport.cpp
   ${CMAKE_CURRENT_LIST_DIR}/engine_effects.cpp
   ${CMAKE_CURRENT_LIST_DIR}/playback_thread.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/block_loop.cpp
   ${CMAKE_CURRENT_LIST_DIR}/block_writer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/source_kinds.cpp
   ${CMAKE_CURRENT_LIST_DIR}/time_text.cpp
@@ -22,7 +23,7 @@ add_library(qv_engine STATIC
   ${CMAKE_CURRENT_LIST_DIR}/mpeg/mpeg_measure.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mpeg/mpeg_seek.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mpeg/mpeg_decoder.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/mpeg/mpeg_decode_loop.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/mpeg/mpeg_decode_step.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mpeg/mpeg_source.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mpeg/mpeg_file_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mpeg/id3v1.cpp

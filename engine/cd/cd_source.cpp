@@ -50,63 +50,32 @@ void ClearReadState(CdState& cd) {
   cd.bufferBytes = 0;
 }
 
-// 0 a chunk was copied into the block, 1 the end of the track (the last
-// partial chunk is not played), -1 the drive failed.
-int ReadChunk(CdState& cd, WaveBlock* block) {
+// One 20-sector chunk a block. At the end of the track (the last partial
+// chunk is not played) the read position goes back to the start.
+FillResult CdFill(PlayerEngine& engine, uint8_t* space, uint32_t) {
+  CdState& cd = *engine.State<CdState>();
   if (cd.chunkIndex >= cd.track.lengthSectors / kCdChunkSectors) {
-    block->bytesRecorded = 0;
     ClearReadState(cd);
-    return 1;
+    return {FillStatus::Ended, 0};
   }
   if (cd.bufferBytes == 0) {
     cd.requestOffset = (uint64_t(cd.track.startSector) + uint64_t(cd.chunkIndex) * kCdChunkSectors) *
                        kCdCookedSectorBytes;
-    if (!cd.device->ReadRaw(cd.requestOffset, kCdChunkSectors, cd.buffer.data())) return -1;
+    // The same chunk is read again after the retry wait.
+    if (!cd.device->ReadRaw(cd.requestOffset, kCdChunkSectors, cd.buffer.data())) return {FillStatus::Retry, 0};
     ++cd.chunkIndex;
     cd.bufferBytes = kCdChunkBytes;
   }
-  std::memcpy(block->data, cd.buffer.data(), cd.bufferBytes);
-  block->bytesRecorded = cd.bufferBytes;
+  std::memcpy(space, cd.buffer.data(), cd.bufferBytes);
+  const uint32_t copied = cd.bufferBytes;
   cd.bufferBytes = 0;
-  return 0;
+  return {FillStatus::Ready, copied};
 }
 
-LoopResult CdDecodeLoop(PlayerEngine& engine) {
-  CdState& cd = *engine.State<CdState>();
-  PendingBlock& pending = engine.Pending();
-  if (engine.BlockCapacity() < kCdChunkBytes) return LoopResult::Failed;
-  for (;;) {
-    if (!pending.block && !engine.TakeFreeBlock()) return LoopResult::Failed;
-    WaveBlock* block = pending.block;
-    int result = 0;
-    bool seeked = false;
-    {
-      CountedLockGuard decode(engine.DecodeLock());
-      if (engine.SeekRequested()) {
-        engine.HandleSeekRequest();
-        seeked = true;
-      } else {
-        result = ReadChunk(cd, block);
-      }
-    }
-    if (!seeked) {
-      if (result == 1) return LoopResult::SourceEnded;
-      pending = PendingBlock{};
-      if (result < 0) {
-        // Never stale audio: the block goes back empty and the same chunk is
-        // read again after a short pause.
-        engine.GiveBackBlock(block);
-        if (engine.SleepUnlessStopped(kCdRetryMs)) break;
-      } else {
-        engine.WriteBlock(block, kCdChunkBytes);
-      }
-    }
-    if (engine.StopRequested()) break;
-  }
-  CountedLockGuard decode(engine.DecodeLock());
-  ClearReadState(cd);
-  return LoopResult::Stopped;
-}
+bool CdLoopStarting(PlayerEngine& engine) { return engine.BlockCapacity() >= kCdChunkBytes; }
+
+// Whatever ended the playback, the next one starts at the track's beginning.
+void CdRewind(PlayerEngine& engine) { ClearReadState(*engine.State<CdState>()); }
 
 bool CdReposition(PlayerEngine& engine, uint32_t ms) {
   CdState& cd = *engine.State<CdState>();
@@ -127,17 +96,20 @@ void CdClose(PlayerEngine& engine) {
 
 }  // namespace
 
-const SourceOps kCdSourceOps = {
-    SourceKind::CdAudio,
-    CdOpen,
-    CdReposition,
-    CdDecodeLoop,
-    nullptr,  // playbackStarted
-    nullptr,  // playbackEnded
-    nullptr,  // rewind: the loop clears its read position when it ends
-    CdClose,
-    nullptr,  // tags
-    nullptr,  // fileTags
-};
+// The drive is read on to the end of the track even after the end-of-source
+// silence; its blocks are given back empty.
+constexpr SourceOps kCdSourceOps = [] {
+  SourceOps ops;
+  ops.kind = SourceKind::CdAudio;
+  ops.open = CdOpen;
+  ops.reposition = CdReposition;
+  ops.fill = CdFill;
+  ops.loopStarting = CdLoopStarting;
+  ops.readsOnAfterEndSilence = true;
+  ops.retryWaitMs = kCdRetryMs;
+  ops.rewind = CdRewind;
+  ops.close = CdClose;
+  return ops;
+}();
 
 }  // namespace qv

@@ -80,8 +80,6 @@ void MpegPlaybackEnded(PlayerEngine& engine) { engine.State<MpegState>()->decode
 
 void MpegRewind(PlayerEngine& engine) { engine.File().Seek(0, LockedFile::Origin::Begin); }
 
-void MpegClose(PlayerEngine&) {}
-
 bool MpegTags(PlayerEngine& engine, TagInfo* tags) { return ReadId3v1(engine.CurrentPath(), tags); }
 
 bool MpegFileTags(PlayerEngine&, const char16_t* path, TagInfo* tags) {
@@ -90,17 +88,20 @@ bool MpegFileTags(PlayerEngine&, const char16_t* path, TagInfo* tags) {
 
 }  // namespace
 
-const SourceOps kMpegSourceOps = {
-    SourceKind::MpegAudio,
-    MpegOpen,
-    MpegReposition,
-    MpegDecodeLoop,
-    MpegPlaybackStarted,
-    MpegPlaybackEnded,
-    MpegRewind,
-    MpegClose,
-    MpegTags,
-    MpegFileTags,
-};
+constexpr SourceOps kMpegSourceOps = [] {
+  SourceOps ops;
+  ops.kind = SourceKind::MpegAudio;
+  ops.open = MpegOpen;
+  ops.reposition = MpegReposition;
+  ops.fill = MpegFill;
+  ops.loopStarting = MpegLoopStarting;
+  ops.seekMet = MpegSeekMet;
+  ops.playbackStarted = MpegPlaybackStarted;
+  ops.playbackEnded = MpegPlaybackEnded;
+  ops.rewind = MpegRewind;
+  ops.tags = MpegTags;
+  ops.fileTags = MpegFileTags;
+  return ops;
+}();
 
 }  // namespace qv

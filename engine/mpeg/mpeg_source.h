@@ -8,6 +8,7 @@
 #include "engine/mpeg/mpeg_decoder.h"
 #include "engine/mpeg/mpeg_dither.h"
 #include "engine/mpeg/mpeg_header.h"
+#include "engine/mpeg/mpeg_input_buffer.h"
 #include "engine/player_engine.h"
 #include "engine/source_ops.h"
 
@@ -26,11 +27,17 @@ struct MpegState : SourceState {
   // Noise-shaping state per output channel; it carries across seeks and
   // playbacks of the source.
   DitherChannel dither[2];
+  // File bytes not yet decoded; allocated when the block loop starts.
+  InputBuffer input;
 };
 
 extern const SourceOps kMpegSourceOps;
 
-// The decode loop (mpeg_decode_loop.cpp).
-LoopResult MpegDecodeLoop(PlayerEngine& engine);
+// The decode step and its hooks (mpeg_decode_step.cpp).
+FillResult MpegFill(PlayerEngine& engine, uint8_t* space, uint32_t bytes);
+bool MpegLoopStarting(PlayerEngine& engine);
+// A seek resumes a few frames early: a fresh decoder drops the samples
+// before the position asked for.
+void MpegSeekMet(PlayerEngine& engine);
 
 }  // namespace qv

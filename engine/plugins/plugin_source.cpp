@@ -72,39 +72,30 @@ bool PluginReposition(PlayerEngine& engine, uint32_t ms) {
   return true;
 }
 
-LoopResult PluginDecodeLoop(PlayerEngine& engine) {
+bool PluginLoopStarting(PlayerEngine& engine) {
   PluginSourceState* source = OpenPlugin(engine);
-  if (!source) return LoopResult::Failed;
+  if (!source) return false;
   DecoderPlugin& p = source->entry->table;
-  if (!p.Start(p.Context)) return LoopResult::Failed;
-  const bool headroom = !(source->entry->capabilities & kPluginNoHeadroom);
+  return p.Start(p.Context) != 0;
+}
+
+bool PluginHeadroom(PlayerEngine& engine) {
+  PluginSourceState* source = OpenPlugin(engine);
+  return source && !(source->entry->capabilities & kPluginNoHeadroom);
+}
+
+// One Decode call a block.
+FillResult PluginFill(PlayerEngine& engine, uint8_t* space, uint32_t bytes) {
+  PluginSourceState* source = OpenPlugin(engine);
+  if (!source) return {FillStatus::Failed, 0};
+  DecoderPlugin& p = source->entry->table;
+  PluginWaveHeader header{space, bytes, 0};
+  const int result = p.Decode(p.Context, &header);
+  if (result < 0 || header.bytesRecorded > bytes) return {FillStatus::Failed, 0};
+  // Whole frames only: the effect chain and the output work in frames.
   const uint32_t frameBytes = static_cast<uint32_t>(engine.Format().channels) * (engine.BitsPerSample() / 8);
-  const uint32_t capacity = engine.BlockCapacity();
-  PendingBlock& pending = engine.Pending();
-  while (!engine.StopRequested()) {
-    if (!pending.block && !engine.TakeFreeBlock())
-      return engine.StopRequested() ? LoopResult::Stopped : LoopResult::Failed;
-    WaveBlock* block = pending.block;
-    int result = kPluginDecodeMore;
-    uint32_t recorded = 0;
-    {
-      CountedLockGuard decode(engine.DecodeLock());
-      if (engine.SeekRequested()) {
-        engine.HandleSeekRequest();
-        continue;
-      }
-      PluginWaveHeader header{block->data, capacity, 0};
-      result = p.Decode(p.Context, &header);
-      if (result < 0 || header.bytesRecorded > capacity) return LoopResult::Failed;
-      // Whole frames only: the effect chain and the output work in frames.
-      recorded = header.bytesRecorded - header.bytesRecorded % frameBytes;
-    }
-    if (headroom) engine.HeadroomGain(block->data, recorded);
-    pending = PendingBlock{};
-    engine.WriteBlock(block, recorded);
-    if (result != kPluginDecodeMore || engine.EndSilenceReached()) return LoopResult::SourceEnded;
-  }
-  return LoopResult::Stopped;
+  const uint32_t recorded = header.bytesRecorded - header.bytesRecorded % frameBytes;
+  return {result == kPluginDecodeMore ? FillStatus::Ready : FillStatus::Ended, recorded};
 }
 
 // At the end of each playback.
@@ -157,17 +148,20 @@ void CopyPluginTags(const TagInfo& from, TagInfo* to) {
   U16CopyTruncated(to->Genre, kTagChars, Bounded(from.Genre, kTagChars));
 }
 
-const SourceOps kPluginSourceOps = {
-    SourceKind::Plugin,
-    PluginOpen,
-    PluginReposition,
-    PluginDecodeLoop,
-    nullptr,  // playbackStarted: Start is called by the decode loop
-    nullptr,  // playbackEnded
-    PluginRewind,
-    PluginClose,
-    PluginTags,
-    PluginFileTags,
-};
+// Start is called when the block loop starts.
+constexpr SourceOps kPluginSourceOps = [] {
+  SourceOps ops;
+  ops.kind = SourceKind::Plugin;
+  ops.open = PluginOpen;
+  ops.reposition = PluginReposition;
+  ops.fill = PluginFill;
+  ops.loopStarting = PluginLoopStarting;
+  ops.headroom = PluginHeadroom;
+  ops.rewind = PluginRewind;
+  ops.close = PluginClose;
+  ops.tags = PluginTags;
+  ops.fileTags = PluginFileTags;
+  return ops;
+}();
 
 }  // namespace qv

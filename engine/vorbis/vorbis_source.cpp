@@ -42,47 +42,29 @@ bool VorbisReposition(PlayerEngine& engine, uint32_t ms) {
   return true;
 }
 
-// Each block is filled by consecutive reads until less than a read's worth
+// Each step is one read; the block is written once less than a read's worth
 // of room is left.
-LoopResult VorbisDecodeLoop(PlayerEngine& engine) {
+FillResult VorbisFill(PlayerEngine& engine, uint8_t* space, uint32_t bytes) {
   OggFile* ogg = OpenOgg(engine);
-  if (!ogg) return LoopResult::Failed;
-  const uint32_t capacity = engine.BlockCapacity();
-  PendingBlock& pending = engine.Pending();
-  for (;;) {
-    if (pending.block && pending.freeBytes < OggFile::kMinReadBytes && pending.freeBytes < capacity) {
-      WaveBlock* full = pending.block;
-      const uint32_t bytes = capacity - pending.freeBytes;
-      pending = PendingBlock{};
-      engine.WriteBlock(full, bytes);
-    }
-    if (!pending.block) {
-      if (engine.EndSilenceReached()) return LoopResult::SourceEnded;
-      if (!engine.TakeFreeBlock()) return engine.StopRequested() ? LoopResult::Stopped : LoopResult::Failed;
-    }
-    OggFile::ReadResult result = OggFile::ReadResult::Data;
-    {
-      CountedLockGuard decode(engine.DecodeLock());
-      if (engine.SeekRequested()) {
-        engine.HandleSeekRequest();
-      } else {
-        uint8_t* out = pending.block->data + (capacity - pending.freeBytes);
-        size_t bytes = 0;
-        result = ogg->Read(out, pending.freeBytes, &bytes);
-        if (result == OggFile::ReadResult::Data) {
-          engine.HeadroomGain(out, bytes);
-          pending.freeBytes -= static_cast<uint32_t>(bytes);
-        }
-      }
-    }
+  if (!ogg) return {FillStatus::Failed, 0};
+  size_t read = 0;
+  switch (ogg->Read(space, bytes, &read)) {
+    case OggFile::ReadResult::Data:
+      break;
+    case OggFile::ReadResult::End:
+      return {FillStatus::Ended, 0};
     // A fresh block too small for one read cannot be filled: an error rather
     // than a loop that never decodes.
-    if (result == OggFile::ReadResult::Failure || result == OggFile::ReadResult::SpaceTooSmall)
-      return LoopResult::Failed;
-    if (result == OggFile::ReadResult::End) return LoopResult::SourceEnded;
-    if (engine.StopRequested()) return LoopResult::Stopped;
+    case OggFile::ReadResult::SpaceTooSmall:
+    case OggFile::ReadResult::Failure:
+      return {FillStatus::Failed, 0};
   }
+  const uint32_t left = bytes - static_cast<uint32_t>(read);
+  const bool ready = left < OggFile::kMinReadBytes && left < engine.BlockCapacity();
+  return {ready ? FillStatus::Ready : FillStatus::Partial, static_cast<uint32_t>(read)};
 }
+
+bool VorbisLoopStarting(PlayerEngine& engine) { return OpenOgg(engine) != nullptr; }
 
 void VorbisRewind(PlayerEngine& engine) {
   if (OpenOgg(engine)) VorbisReposition(engine, 0);
@@ -115,17 +97,19 @@ bool VorbisFileTags(PlayerEngine&, const char16_t* path, TagInfo* tags) {
 
 }  // namespace
 
-const SourceOps kVorbisSourceOps = {
-    SourceKind::OggVorbis,
-    VorbisOpen,
-    VorbisReposition,
-    VorbisDecodeLoop,
-    nullptr,  // playbackStarted
-    nullptr,  // playbackEnded
-    VorbisRewind,
-    VorbisClose,
-    VorbisTags,
-    VorbisFileTags,
-};
+constexpr SourceOps kVorbisSourceOps = [] {
+  SourceOps ops;
+  ops.kind = SourceKind::OggVorbis;
+  ops.open = VorbisOpen;
+  ops.reposition = VorbisReposition;
+  ops.fill = VorbisFill;
+  ops.loopStarting = VorbisLoopStarting;
+  ops.headroom = HeadroomAlways;
+  ops.rewind = VorbisRewind;
+  ops.close = VorbisClose;
+  ops.tags = VorbisTags;
+  ops.fileTags = VorbisFileTags;
+  return ops;
+}();
 
 }  // namespace qv

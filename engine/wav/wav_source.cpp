@@ -110,11 +110,6 @@ bool WavReposition(PlayerEngine& engine, uint32_t ms) {
   return true;
 }
 
-LoopResult WavDecodeLoop(PlayerEngine& engine) {
-  WavState* wav = engine.State<WavState>();
-  return wav->pcm ? WavPcmLoop(engine, *wav) : WavCompressedLoop(engine, *wav);
-}
-
 void WavRewind(PlayerEngine& engine) { WavReposition(engine, 0); }
 
 void WavClose(PlayerEngine& engine) {
@@ -123,17 +118,19 @@ void WavClose(PlayerEngine& engine) {
 
 }  // namespace
 
-const SourceOps kWavSourceOps = {
-    SourceKind::Wave,
-    WavOpen,
-    WavReposition,
-    WavDecodeLoop,
-    nullptr,  // playbackStarted
-    nullptr,  // playbackEnded
-    WavRewind,
-    WavClose,
-    nullptr,  // tags: WAV files carry none the engine reads
-    nullptr,  // fileTags
-};
+// WAV files carry no tags the engine reads.
+constexpr SourceOps kWavSourceOps = [] {
+  SourceOps ops;
+  ops.kind = SourceKind::Wave;
+  ops.open = WavOpen;
+  ops.reposition = WavReposition;
+  ops.fill = WavFill;
+  ops.loopStarting = WavLoopStarting;
+  ops.seekMet = WavSeekMet;
+  ops.headroom = HeadroomAlways;
+  ops.rewind = WavRewind;
+  ops.close = WavClose;
+  return ops;
+}();
 
 }  // namespace qv

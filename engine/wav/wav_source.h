@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/player_engine.h"
 #include "engine/source_ops.h"
@@ -19,12 +20,20 @@ struct WavState : SourceState {
   uint64_t dataOffset = 0;
   uint64_t dataLength = 0;
   uint64_t consumed = 0;   // bytes of sample data read so far
+  // Other formats: source bytes waiting for the converter, the first
+  // `carried` of them left over from the last conversion.
+  std::vector<uint8_t> input;
+  uint32_t carried = 0;
 };
+
+// The most source bytes one conversion takes.
+constexpr uint32_t kWavInputBytes = 4096;
 
 extern const SourceOps kWavSourceOps;
 
-// The two decode loops (wav_decode.cpp).
-LoopResult WavPcmLoop(PlayerEngine& engine, WavState& wav);
-LoopResult WavCompressedLoop(PlayerEngine& engine, WavState& wav);
+// The decode step and its hooks (wav_decode.cpp).
+FillResult WavFill(PlayerEngine& engine, uint8_t* space, uint32_t bytes);
+bool WavLoopStarting(PlayerEngine& engine);
+void WavSeekMet(PlayerEngine& engine);
 
 }  // namespace qv
