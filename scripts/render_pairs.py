@@ -114,14 +114,13 @@ def _report_difference(old, new):
 
 def differences(old, new):
     """What differs between two outcomes of the same file, one phrase each."""
-    found = []
     if old.rc is None or new.rc is None:
-        found.append("no end within the time limit (%s)" % " and ".join(
-            name for name, o in (("old", old), ("new", new)) if o.rc is None))
-    elif old.rc != new.rc:
-        found.append(f"exit {old.rc} -> {new.rc}")
-    found += [d for d in (_output_difference(old.output, new.output), _report_difference(old.report, new.report)) if d]
-    return found
+        # What a killed run left says nothing more.
+        return ["no end within the time limit (%s)" % " and ".join(
+            name for name, o in (("old", old), ("new", new)) if o.rc is None)]
+    found = [f"exit {old.rc} -> {new.rc}"] if old.rc != new.rc else []
+    return found + [d for d in (_output_difference(old.output, new.output), _report_difference(old.report, new.report))
+                    if d]
 
 
 def compare_file(plan, label, path):
