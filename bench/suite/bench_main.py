@@ -23,15 +23,30 @@ from tools import Tools
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SESSION = os.path.join(runs.ROOT, "scripts", "wine", "session")
+sys.path.insert(0, os.path.join(runs.ROOT, "scripts"))
+import baseline_build  # noqa: E402
 
 
-def _win32_phase(cfg, paths, records, elapsed, log):
+def _baseline(cfg, log):
+    """{"commit", "native", "win32"}: the baseline's qvrender of each build,
+    built (once per commit) when the decoding rows are measured."""
+    if not cfg.baseline or "decode" not in cfg.parts:
+        return {}
+    try:
+        built = baseline_build.prepare(cfg.baseline, log=lambda text: log("baseline: " + text))
+        return {"commit": baseline_build.resolve(cfg.baseline), **built}
+    except baseline_build.BaselineError as e:
+        raise SystemExit(f"bench: BENCH_BASELINE={cfg.baseline}: {e}")
+
+
+def _win32_phase(cfg, paths, records, baseline, elapsed, log):
     """Runs win32_phase.py in one wine session; its results, or an error per part."""
     parts = [p for p in ("decode", "chain", "effects") if p in cfg.parts]
     if not parts:
         return {}
     plan = {"inputs": paths, "records": records, "runs": cfg.runs, "input_seconds": cfg.input_seconds,
-            "effect_seconds": cfg.effect_seconds, "parts": parts, "elapsed_before": elapsed}
+            "effect_seconds": cfg.effect_seconds, "parts": parts, "elapsed_before": elapsed,
+            "baseline_qvrender": baseline.get("win32")}
     plan_file = os.path.join(cfg.work_dir, "win32-plan.json")
     out_file = os.path.join(cfg.work_dir, "win32-results.json")
     with open(plan_file, "w") as f:
@@ -79,11 +94,14 @@ def main():
         "parts": list(cfg.parts), **({"note": cfg.note} if cfg.note else {})}}
     log(f"{results['conditions']['mode']} run, {cfg.runs} run{'s' if cfg.runs != 1 else ''} per figure, "
         f"inputs of {cfg.input_seconds:g} s")
+    baseline = _baseline(cfg, log)
+    if baseline:
+        results["conditions"]["baseline"] = {"rev": cfg.baseline, "commit": baseline["commit"]}
     decoding = any(p in cfg.parts for p in ("decode", "chain"))
     paths = inputs.prepare(cfg.inputs_dir, cfg.input_seconds) if decoding else {}
     results["inputs"] = inputs.describe(paths)
     records = chain_rows.write_records(cfg.work_dir)
-    native = Tools("native")
+    native = Tools("native", baseline.get("native"))  # the baseline only joins the decoding rows
     chain_inputs = {k: paths[k] for k in ("wav", "mp3") if k in paths}
 
     if "decode" in cfg.parts:
@@ -92,7 +110,7 @@ def main():
         results["chain"] = {"native": chain_rows.measure(native, chain_inputs, records, cfg.runs, False, log)}
     if "effects" in cfg.parts:
         results["effects"] = {"native": effect_rows.measure(native, cfg.runs, cfg.effect_seconds, False, log)}
-    win32 = _win32_phase(cfg, paths, records, time.monotonic() - start, log)
+    win32 = _win32_phase(cfg, paths, records, baseline, time.monotonic() - start, log)
     for part, value in win32.items():
         results[part]["win32"] = value
     if "player" in cfg.parts:

@@ -6,7 +6,12 @@ whose load changes affects all of them alike. The engine's overhead is taken
 round by round from in-process wall times (qvrender: Engine_Play to the end;
 decode_bench: open, decode, close), and also from the CPU time each program
 reports over the same span (qvrender's cpu_s, decode_bench's cpu_seconds),
-which other work on the machine disturbs less."""
+which other work on the machine disturbs less.
+
+With a baseline (BENCH_BASELINE), an earlier commit's qvrender takes its turn
+in every round too, so that the old and the new engine's overhead over the
+same bare loop, and the new one's time over the old one's, come from the
+same rounds."""
 
 import re
 
@@ -16,9 +21,9 @@ import stats
 AUDIO_RATE = 44100
 
 
-def _qvrender(tools, path, wine):
+def _qvrender(tools, path, wine, program="qvrender"):
     args = [runs.wine_path(path) if wine else path]
-    r = runs.run_wine(tools.get("qvrender"), args) if wine else runs.run([tools.get("qvrender"), *args])
+    r = runs.run_wine(tools.get(program), args) if wine else runs.run([tools.get(program), *args])
     report = runs.json_line(r.stdout, "qvrender")
     if not report.get("opened") or report.get("status", [[0, 1]])[-1] != [0, 0]:
         raise runs.RunError(f"qvrender did not play the file to its end: {r.stdout.strip()[:200]}")
@@ -52,8 +57,10 @@ def _record(series, name, result):
         series.add(f"{name}.{key}", value)
 
 
-def _contenders(fmt, wine):
+def _contenders(fmt, wine, baseline):
     names = ["qvrender", "bare"]
+    if baseline:
+        names.insert(1, "qvrender_old")
     if fmt == "mp3":
         names.append("bare_plain")
     if not wine:
@@ -63,8 +70,9 @@ def _contenders(fmt, wine):
 
 def measure_format(tools, fmt, path, rounds, wine, expected_seconds):
     series = stats.Series()
-    names = _contenders(fmt, wine)
-    needs = {"qvrender": "qvrender", "bare": "decode_bench", "bare_plain": "decode_bench"}
+    names = _contenders(fmt, wine, tools.has_baseline())
+    needs = {"qvrender": "qvrender", "qvrender_old": "qvrender_old", "bare": "decode_bench",
+             "bare_plain": "decode_bench"}
     failed = {n: tools.why(needs[n]) for n in names if n in needs and not tools.get(needs[n])}
     for round_no in range(rounds):
         order = names[round_no % len(names):] + names[:round_no % len(names)]
@@ -72,8 +80,8 @@ def measure_format(tools, fmt, path, rounds, wine, expected_seconds):
             if name in failed:
                 continue
             try:
-                if name == "qvrender":
-                    result = _qvrender(tools, path, wine)
+                if name in ("qvrender", "qvrender_old"):
+                    result = _qvrender(tools, path, wine, name)
                 elif name == "bare":
                     result = _bare(tools, fmt, path, wine)
                 elif name == "bare_plain":
@@ -112,6 +120,14 @@ def _summary(series, names, wine):
         out["engine_overhead_over_plain_percent"] = _overhead(series, "qvrender", "bare_plain", "wall")
     if not wine:
         out["qvrender_over_ffmpeg"] = series.ratio("qvrender.xrt", "ffmpeg.xrt", digits=3)
+    if "qvrender_old" in names:
+        out["baseline"] = {
+            "engine_overhead_percent": _overhead(series, "qvrender_old", "bare", "wall"),
+            "engine_overhead_cpu_percent": _overhead(series, "qvrender_old", "bare", "cpu"),
+            # Below 1: the new build is faster than the old one.
+            "new_over_old_time": series.ratio("qvrender.wall", "qvrender_old.wall", digits=4),
+            "new_over_old_cpu": series.ratio("qvrender.cpu", "qvrender_old.cpu", digits=4),
+        }
     # Every run's times, in the order of the rounds, for a closer look.
     out["seconds"] = {name: {key: [round(v, 4) for v in series.get(f"{name}.{key}")] for key in ("wall", "cpu")}
                       for name in names if series.has(f"{name}.wall")}

@@ -68,6 +68,9 @@ def _conditions(r):
     ]
     if c.get("note"):
         lines.append(f"- Conditions: {c['note']}")
+    if c.get("baseline"):
+        lines.append(f"- Baseline: qvrender of commit `{c['baseline']['commit'][:12]}` "
+                     f"(`{c['baseline']['rev']}`) beside the tree's in section 1")
     lines += ["", "Every figure is the median of the runs, with the smallest and largest in brackets. Absolute "
               "speeds depend on the machine; the ratios, measured side by side in the same run, are the figures "
               "that count. \"× real time\" is seconds of audio per second of wall time.", ""]
@@ -135,7 +138,36 @@ def _decode(r):
             lines.append(f"| {label} | {cell(_get(row, 'bare_plain_x_realtime'))} | "
                          f"{cell(_get(row, 'engine_overhead_over_plain_percent'), ' %', True)} |")
     lines.append("")
-    return lines
+    return lines + _baseline(r)
+
+
+def _baseline(r):
+    """The old and the new build side by side, when the run had a baseline."""
+    base = r["conditions"].get("baseline")
+    if not base:
+        return []
+    lines = ["### Against the baseline", "",
+             f"The qvrender of commit `{base['commit'][:12]}` took its turn in the same rounds as the tree's. "
+             "Engine overhead over the same bare loop, old and new, and the new build's time over the old one's "
+             "(below 1: the new build is faster); the spread of each figure is the run's noise.", "",
+             "| build | format | old overhead | new overhead | new / old wall time | old overhead by CPU | "
+             "new overhead by CPU | new / old CPU time |", "| --- | --- | --- | --- | --- | --- | --- | --- |"]
+    for p, label in (("native", "native"), ("win32", "Win32 under wine")):
+        rows = _get(r["decode"], p)
+        if not isinstance(rows, dict):
+            continue
+        for fmt in FORMAT_NAMES:
+            row = rows if "error" in rows else rows.get(fmt)
+            if row is None:
+                continue
+            old = _get(row, "baseline")
+            lines.append(f"| {label} | {FORMAT_NAMES[fmt]} | {cell(_get(old, 'engine_overhead_percent'), ' %', True)} | "
+                         f"{cell(_get(row, 'engine_overhead_percent'), ' %', True)} | "
+                         f"{cell(_get(old, 'new_over_old_time'))} | "
+                         f"{cell(_get(old, 'engine_overhead_cpu_percent'), ' %', True)} | "
+                         f"{cell(_get(row, 'engine_overhead_cpu_percent'), ' %', True)} | "
+                         f"{cell(_get(old, 'new_over_old_cpu'))} |")
+    return lines + [""]
 
 
 def _chain(r):

@@ -4,6 +4,8 @@
   BENCH_RUNS=N        runs per figure (default 5; quick 3)
   BENCH_ONLY=a,b      only these parts: decode, chain, effects, player
   BENCH_NOTE=TEXT     the conditions of the run, for the results (e.g. other work on the machine)
+  BENCH_BASELINE=REV  also the qvrender of commit REV in the decoding rows, taking turns with the
+                      tree's, for the old and the new engine overhead side by side
 
 Only a complete run (full inputs, every part, at least five runs) writes
 bench/results/latest.md and the README's summary; any other run is a trial
@@ -32,6 +34,7 @@ class Settings:
     inputs_dir: str
     wine_root: str
     note: str
+    baseline: str  # a commit whose qvrender joins the decoding rows, or ""
 
 
 def from_environment():
@@ -59,4 +62,5 @@ def from_environment():
         inputs_dir=os.path.join(build, "inputs"),
         wine_root=os.path.join(ROOT, "build", "win32", "wine-bench"),
         note=os.environ.get("BENCH_NOTE", "").strip(),
+        baseline=os.environ.get("BENCH_BASELINE", "").strip(),
     )

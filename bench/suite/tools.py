@@ -1,4 +1,5 @@
-"""Where the measured programs of each build are."""
+"""Where the measured programs of each build are; with a baseline, also
+the qvrender of an earlier commit (as "qvrender_old")."""
 
 import os
 
@@ -20,9 +21,14 @@ _PROGRAMS = {
 
 
 class Tools:
-    def __init__(self, platform):
+    def __init__(self, platform, baseline_qvrender=None):
         self.platform = platform
-        self._relative = _PROGRAMS[platform]
+        self._relative = dict(_PROGRAMS[platform])
+        if baseline_qvrender:
+            self._relative["qvrender_old"] = os.path.relpath(baseline_qvrender, ROOT)
+
+    def has_baseline(self):
+        return "qvrender_old" in self._relative
 
     def get(self, name):
         """The program's absolute path, or None when it is not built."""

@@ -24,7 +24,7 @@ def main():
         sys.exit("win32_phase: run it inside scripts/wine/session")
     with open(sys.argv[1]) as f:
         plan = json.load(f)
-    tools = Tools("win32")
+    tools = Tools("win32", plan.get("baseline_qvrender"))
     start = time.monotonic()
 
     def log(text):

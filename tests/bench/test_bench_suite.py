@@ -1,6 +1,7 @@
 """The benchmark suite's own logic: the effect records it hands qvrender
 (against the layout that dsp/effect_records.h asserts), SoX's comparable
-curve, the figures and the goals."""
+curve, the figures and the goals, and an earlier build taking its turns in
+the decoding rows."""
 
 import os
 import re
@@ -12,8 +13,10 @@ import pytest
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(ROOT, "bench", "suite"))
 
+import decode_rows  # noqa: E402
 import effect_setup  # noqa: E402
 import goals  # noqa: E402
+import report  # noqa: E402
 import stats  # noqa: E402
 
 
@@ -196,3 +199,71 @@ def test_player_goals_hold_only_with_every_effect_on(cpu, memory, active, cpu_me
                           "all_effects_active": active}}
     met = {g["goal"].split(": ")[1]: g["met"] for g in goals.evaluate(results) if g["goal"].startswith("Player")}
     assert met == {"CPU of one core": cpu_met, "peak private memory": memory_met}
+
+
+class FakeTools:
+    """Programs that exist, with or without a baseline qvrender."""
+
+    def __init__(self, baseline):
+        self.baseline = baseline
+
+    def has_baseline(self):
+        return self.baseline
+
+    def get(self, name):
+        return "/bin/" + name
+
+    def why(self, name):
+        return name + " is not built"
+
+
+def fake_decoding(monkeypatch, walls):
+    """Each contender's wall (and CPU) time round by round from walls; the
+    order the contenders ran in, round by round."""
+    calls = []
+
+    def result(name):
+        calls.append(name)
+        wall = walls[name][sum(1 for c in calls if c == name) - 1]
+        return {"wall": wall, "xrt": 20 / wall, "cpu": wall, "audio": 20.0}
+
+    monkeypatch.setattr(decode_rows, "_qvrender", lambda tools, path, wine, program="qvrender": result(program))
+    monkeypatch.setattr(decode_rows, "_bare", lambda tools, fmt, path, wine: result("bare"))
+    monkeypatch.setattr(decode_rows, "_ffmpeg", lambda path, audio: result("ffmpeg"))
+    return calls
+
+
+def test_decoding_rows_without_a_baseline_run_only_the_usual_contenders(monkeypatch):
+    calls = fake_decoding(monkeypatch, {"qvrender": [1.1] * 3, "bare": [1.0] * 3, "ffmpeg": [2.0] * 3})
+    row = decode_rows.measure_format(FakeTools(False), "ogg", "in.ogg", 3, False, 20)
+    assert "baseline" not in row and "qvrender_old_x_realtime" not in row
+    assert sorted(set(calls)) == ["bare", "ffmpeg", "qvrender"]
+
+
+@pytest.mark.parametrize("wine", [False, True])
+def test_baseline_takes_its_turn_every_round_and_is_compared_round_by_round(monkeypatch, wine):
+    # The machine slows down in round 2: every contender alike.
+    calls = fake_decoding(monkeypatch, {"qvrender": [1.2, 2.4, 1.2], "qvrender_old": [1.5, 3.0, 1.5],
+                                        "bare": [1.0, 2.0, 1.0], "ffmpeg": [2.0, 2.0, 2.0]})
+    row = decode_rows.measure_format(FakeTools(True), "ogg", "in.ogg", 3, wine, 20)
+    per_round = len(calls) // 3
+    rounds = [calls[i * per_round:(i + 1) * per_round] for i in range(3)]
+    assert all(r.count("qvrender_old") == 1 and r.count("qvrender") == 1 for r in rounds)
+    assert len({r[0] for r in rounds}) == 3  # the contenders take turns at going first
+    base = row["baseline"]
+    assert base["engine_overhead_percent"]["runs"] == [50.0, 50.0, 50.0]
+    assert row["engine_overhead_percent"]["runs"] == [20.0, 20.0, 20.0]
+    assert base["new_over_old_time"]["runs"] == [0.8, 0.8, 0.8]
+    assert base["new_over_old_cpu"]["median"] == 0.8
+
+
+def test_baseline_table_only_in_a_run_with_a_baseline():
+    row = {"engine_overhead_percent": fig(5, 4, 6),
+           "baseline": {"engine_overhead_percent": fig(9, 8, 10), "new_over_old_time": fig(0.96, 0.95, 0.97)}}
+    results = {"conditions": {}, "decode": {"native": {"mp3": row}, "win32": {"error": "wine did not start"}}}
+    assert report._baseline(results) == []
+    results["conditions"]["baseline"] = {"rev": "HEAD~1", "commit": "0123456789abcdef"}
+    lines = report._baseline(results)
+    native = [line for line in lines if line.startswith("| native | MP3")]
+    assert native and "+9.00 %" in native[0] and "+5.00 %" in native[0] and "0.96 (0.95–0.97)" in native[0]
+    assert any(line.startswith("| Win32 under wine | WAV | not measured: wine did not start") for line in lines)
