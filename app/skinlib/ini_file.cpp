@@ -58,7 +58,7 @@ bool SameName(const std::u16string& a, const wchar_t* b) {
   return CompareStringOrdinal(qv::AsWide(a.c_str()), static_cast<int>(a.size()), b, -1, TRUE) == CSTR_EQUAL;
 }
 
-// Hand-written files: the lenient dialect, every section of a name counts.
+// Hand-written files: the trimmed dialect; every section of a name counts.
 void Parse(std::u16string_view text, IniFileData& data) {
   std::u16string section;
   size_t pos = 0;
