@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/skin/ini_text.h"
+#include "platform/text/ini_text.h"
 #include "platform/text/utf16.h"
 #include "playlist/playlist_text.h"
 #include "playlist/pls_format.h"

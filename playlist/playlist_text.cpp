@@ -1,6 +1,6 @@
 #include "playlist/playlist_text.h"
 
-#include "app/skin/ansi_text.h"
+#include "platform/text/ansi_text.h"
 #include "platform/text/utf16.h"
 
 namespace qv {
@@ -57,7 +57,7 @@ std::u16string DecodePlaylistText(std::string_view bytes) {
   if (StartsWith(bytes, "\xFF\xFE")) return FromUtf16Le(bytes.substr(2));
   if (bytes.find('\0') != std::string_view::npos) return FromUtf16Le(bytes);
   if (IsValidUtf8(bytes)) return FromUtf8(bytes);
-  return DecodeAnsiText(bytes);
+  return AnsiToU16(bytes);
 }
 
 std::vector<std::u16string_view> SplitLines(std::u16string_view text) {

@@ -1,9 +1,9 @@
 #include "app/skin/skin_load_plan.h"
 
 #include "app/skin/decimal.h"
-#include "app/skin/ini_text.h"
 #include "app/skin/picture_table.h"
 #include "app/skin/skin_path.h"
+#include "platform/text/ini_text.h"
 
 namespace qv {
 

@@ -1,10 +1,10 @@
 #include "app/skin/skin.h"
 
-#include "app/skin/bitmap_file_check.h"
 #include "app/skin/colour.h"
-#include "app/skin/ini_text.h"
 #include "app/skin/skin_load_plan.h"
 #include "platform/files/wide_file.h"
+#include "platform/graphics/bitmap_file_check.h"
+#include "platform/text/ini_text.h"
 #include "platform/text/utf16.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "app/skinlib/control_pictures.h"
 
-#include "app/skin/bitmap_file_check.h"
 #include "app/skinlib/library_state.h"
+#include "platform/graphics/bitmap_file_check.h"
 
 namespace skinlib {
 

@@ -3,12 +3,15 @@
 
 #include "app/skinlib/library_state.h"
 #include "app/skinlib/skinlib.h"
+#include "platform/text/ansi_text.h"
+#include "platform/text/ini_text.h"
+#include "platform/text/utf16.h"
 
 struct IniFileData {
   struct Entry {
-    std::wstring section;
-    std::wstring key;
-    std::wstring value;
+    std::u16string section;
+    std::u16string key;
+    std::u16string value;
   };
   std::vector<Entry> entries;
 };
@@ -32,58 +35,41 @@ bool ReadBytes(const wchar_t* path, std::string& bytes) {
   return ok;
 }
 
-std::wstring Decode(const std::string& bytes) {
+std::u16string Decode(const std::string& bytes) {
   if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
       static_cast<unsigned char>(bytes[1]) == 0xFE) {
-    std::wstring text((bytes.size() - 2) / 2, L'\0');
+    std::u16string text((bytes.size() - 2) / 2, u'\0');
     for (size_t i = 0; i < text.size(); ++i)
-      text[i] = static_cast<wchar_t>(static_cast<unsigned char>(bytes[2 + 2 * i]) |
-                                     (static_cast<unsigned char>(bytes[3 + 2 * i]) << 8));
+      text[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 + 2 * i]) |
+                                      (static_cast<unsigned char>(bytes[3 + 2 * i]) << 8));
     return text;
   }
-  UINT codePage = CP_ACP;
-  size_t skip = 0;
-  if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
-    codePage = CP_UTF8;
-    skip = 3;
-  }
-  int length = static_cast<int>(bytes.size() - skip);
+  if (bytes.size() < 3 || bytes.compare(0, 3, "\xEF\xBB\xBF") != 0) return qv::AnsiToU16(bytes);
+  int length = static_cast<int>(bytes.size() - 3);
   if (length == 0) return {};
-  int n = MultiByteToWideChar(codePage, 0, bytes.data() + skip, length, nullptr, 0);
+  int n = MultiByteToWideChar(CP_UTF8, 0, bytes.data() + 3, length, nullptr, 0);
   if (n <= 0) return {};
-  std::wstring text(static_cast<size_t>(n), L'\0');
-  MultiByteToWideChar(codePage, 0, bytes.data() + skip, length, &text[0], n);
+  std::u16string text(static_cast<size_t>(n), u'\0');
+  MultiByteToWideChar(CP_UTF8, 0, bytes.data() + 3, length, qv::AsWide(&text[0]), n);
   return text;
 }
 
-std::wstring Trim(const std::wstring& text) {
-  size_t begin = text.find_first_not_of(L" \t\r\n");
-  if (begin == std::wstring::npos) return {};
-  size_t end = text.find_last_not_of(L" \t\r\n");
-  return text.substr(begin, end - begin + 1);
+bool SameName(const std::u16string& a, const wchar_t* b) {
+  return CompareStringOrdinal(qv::AsWide(a.c_str()), static_cast<int>(a.size()), b, -1, TRUE) == CSTR_EQUAL;
 }
 
-bool SameName(const std::wstring& a, const wchar_t* b) {
-  return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b, -1, TRUE) == CSTR_EQUAL;
-}
-
-void Parse(const std::wstring& text, IniFileData& data) {
-  std::wstring section;
+// Hand-written files: the trimmed dialect; every section of a name counts.
+void Parse(std::u16string_view text, IniFileData& data) {
+  std::u16string section;
   size_t pos = 0;
   while (pos <= text.size()) {
-    size_t end = text.find(L'\n', pos);
-    if (end == std::wstring::npos) end = text.size();
-    std::wstring line = Trim(text.substr(pos, end - pos));
+    size_t end = text.find(u'\n', pos);
+    if (end == std::u16string_view::npos) end = text.size();
+    qv::IniLine line = qv::ReadIniLine(text.substr(pos, end - pos), qv::IniDialect::kTrimmed);
     pos = end + 1;
-    if (line.empty() || line[0] == L';' || line[0] == L'#') continue;
-    if (line[0] == L'[') {
-      size_t close = line.find(L']');
-      section = Trim(line.substr(1, close == std::wstring::npos ? std::wstring::npos : close - 1));
-      continue;
-    }
-    size_t eq = line.find(L'=');
-    if (eq == std::wstring::npos) continue;
-    data.entries.push_back({section, Trim(line.substr(0, eq)), Trim(line.substr(eq + 1))});
+    if (line.kind == qv::IniLine::Kind::kHeader) section = line.name;
+    if (line.kind == qv::IniLine::Kind::kEntry)
+      data.entries.push_back({section, std::u16string(line.key), std::u16string(line.value)});
   }
 }
 
@@ -113,7 +99,8 @@ BOOL IniFile::Load(const wchar_t* path) {
 int IniFile::ReadString(wchar_t* out, const wchar_t* section, const wchar_t* key, const wchar_t* defaultValue) {
   if (section && key) {
     for (const auto& entry : data_->entries)
-      if (SameName(entry.section, section) && SameName(entry.key, key)) return CopyOut(out, entry.value.c_str());
+      if (SameName(entry.section, section) && SameName(entry.key, key))
+        return CopyOut(out, qv::AsWide(entry.value.c_str()));
   }
   return CopyOut(out, defaultValue);
 }

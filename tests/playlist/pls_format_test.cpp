@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/skin/ini_text.h"
+#include "platform/text/ini_text.h"
 #include "platform/text/utf16.h"
 #include "playlist/playlist_text.h"
 #include "playlist/pls_format.h"

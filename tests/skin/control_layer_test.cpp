@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/skin/control_layer.h"
-#include "app/skin/ini_text.h"
+#include "platform/text/ini_text.h"
 #include "platform/text/utf16.h"
 
 namespace qv {

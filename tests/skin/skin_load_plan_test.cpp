@@ -3,9 +3,9 @@
 #include <map>
 #include <string>
 
-#include "app/skin/ini_text.h"
 #include "app/skin/picture_table.h"
 #include "app/skin/skin_load_plan.h"
+#include "platform/text/ini_text.h"
 
 namespace qv {
 namespace {

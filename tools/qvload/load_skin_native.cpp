@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "app/skin/control_layer.h"
-#include "app/skin/ini_text.h"
 #include "app/skin/skin_load_plan.h"
+#include "platform/text/ini_text.h"
 #include "tools/qvload/load_skin.h"
 
 namespace qvload {

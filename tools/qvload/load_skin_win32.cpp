@@ -4,8 +4,8 @@
 #include <windows.h>
 
 #include "app/skin/control_set.h"
-#include "app/skin/ini_text.h"
 #include "app/skin/skin.h"
+#include "platform/text/ini_text.h"
 #include "platform/text/utf16.h"
 #include "tools/qvload/load_skin.h"
 

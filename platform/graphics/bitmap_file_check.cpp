@@ -1,4 +1,4 @@
-#include "app/skin/bitmap_file_check.h"
+#include "platform/graphics/bitmap_file_check.h"
 
 namespace qv {
 

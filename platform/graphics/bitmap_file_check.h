@@ -1,7 +1,7 @@
 // Whether a bitmap file holds together before the system's picture loader
 // is given it: the loader takes the file's own offsets and sizes on trust
-// (a pixel offset far past the end makes it read outside the file). Shared
-// by the skin (CSkin) and the skin library's controls.
+// (a pixel offset far past the end makes it read outside the file). Skins
+// and the skin library's controls check every picture they load.
 #pragma once
 
 #include <cstddef>

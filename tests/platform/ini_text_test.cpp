@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/skin/ini_text.h"
+#include "platform/text/ini_text.h"
 #include "platform/text/utf16.h"
 
 namespace qv {
@@ -116,6 +116,45 @@ TEST(IniText, EveryLookupReadsFromTheTop) {
   EXPECT_EQ(ReadIniValue(&file, u"S", u"B", out), 1);
   EXPECT_EQ(ReadIniValue(&file, u"S", u"A", out), 1);
   EXPECT_EQ(std::u16string(out), u"1");
+}
+
+struct LineCase {
+  const char16_t* line;
+  IniDialect dialect;
+  IniLine::Kind kind;
+  const char16_t* name;   // header name, or entry key
+  const char16_t* value;  // entry value
+};
+
+TEST(IniLine, EachDialectReadsALineByItsOwnRules) {
+  using Kind = IniLine::Kind;
+  constexpr IniDialect kExact = IniDialect::kExact, kTrimmed = IniDialect::kTrimmed;
+  const LineCase cases[] = {
+      {u"[S] words", kExact, Kind::kHeader, u"S", u""},
+      {u"[ S ]", kExact, Kind::kHeader, u" S ", u""},
+      {u"[broken", kExact, Kind::kHeader, u"", u""},
+      {u" [S]", kExact, Kind::kOther, u"", u""},
+      {u";A=1", kExact, Kind::kComment, u"", u""},
+      {u"#A=1", kExact, Kind::kEntry, u"#A", u"1"},
+      {u" A = b=c \t\n", kExact, Kind::kEntry, u" A ", u" b=c"},
+      {u"A=b\r\n", kExact, Kind::kEntry, u"A", u"b\r"},
+      {u"no equals", kExact, Kind::kOther, u"", u""},
+      {u"", kExact, Kind::kOther, u"", u""},
+      {u" \t[ S ] words\r", kTrimmed, Kind::kHeader, u"S", u""},
+      {u"[ rest of line \r\n", kTrimmed, Kind::kHeader, u"rest of line", u""},
+      {u"  ;A=1", kTrimmed, Kind::kComment, u"", u""},
+      {u"#A=1", kTrimmed, Kind::kComment, u"", u""},
+      {u" A = b=c \t\r\n", kTrimmed, Kind::kEntry, u"A", u"b=c"},
+      {u" \r\n", kTrimmed, Kind::kOther, u"", u""},
+      {u"no equals", kTrimmed, Kind::kOther, u"", u""},
+  };
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.line));
+    IniLine line = ReadIniLine(c.line, c.dialect);
+    EXPECT_EQ(line.kind, c.kind);
+    EXPECT_EQ(line.kind == Kind::kHeader ? line.name : line.key, c.name);
+    EXPECT_EQ(line.value, c.value);
+  }
 }
 
 }  // namespace

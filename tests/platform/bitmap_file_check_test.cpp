@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/skin/bitmap_file_check.h"
+#include "platform/graphics/bitmap_file_check.h"
 
 namespace qv {
 namespace {
