@@ -7,6 +7,8 @@
 #include "app/ui/gdi_objects.h"
 
 namespace {
+// Named through the library's C entry point, which has only this handle and
+// no control to keep it with: held here until the next host is made.
 HWND g_hostOwner = nullptr;
 
 bool IsControl(HWND hwnd) { return (GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD) != 0; }
