@@ -2,6 +2,7 @@
 
 #include "app/skin/skin_ini_failure.h"
 #include "app/skin/skin_path.h"
+#include "app/ui/kernel_handle.h"
 #include "platform/text/utf16.h"
 
 namespace qv {
@@ -13,11 +14,9 @@ std::wstring ControlLayerPath(const std::wstring& installFolder) {
 
 bool ControlLayerReadable(const std::wstring& path) {
   if (path.empty()) return false;
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  CloseHandle(file);
-  return true;
+  ui::KernelHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  return static_cast<bool>(file);
 }
 
 void ExitForMissingSkinIni(HWND owner) {

@@ -2,6 +2,7 @@
 
 #include "app/skin/colour.h"
 #include "app/skin/skin_load_plan.h"
+#include "app/ui/gdi_objects.h"
 #include "platform/files/wide_file.h"
 #include "platform/graphics/bitmap_file_check.h"
 #include "platform/text/ini_text.h"
@@ -66,11 +67,9 @@ COLORREF CSkin::ParseColour(const wchar_t* text) {
 }
 
 Gdiplus::Bitmap* CSkin::MakeBitmap(HBITMAP fromFile, int resourceId) {
-  HBITMAP bitmap = fromFile;
-  if (!bitmap) bitmap = LoadBitmapW(resources_, MAKEINTRESOURCEW(resourceId));
-  Gdiplus::Bitmap* image = BitmapFromHandle(bitmap);
-  if (bitmap) DeleteObject(bitmap);
-  return image;
+  // GDI+ copies the pixels: the handle goes either way.
+  qv::ui::Bitmap bitmap(fromFile ? fromFile : LoadBitmapW(resources_, MAKEINTRESOURCEW(resourceId)));
+  return BitmapFromHandle(bitmap.Get());
 }
 
 tagBMPS CSkin::MakePicture(int cellWidth, int cellHeight, const wchar_t* path, int resourceId) {

@@ -1,6 +1,9 @@
 #include "app/skinlib/control_pictures.h"
 
 #include "app/skinlib/library_state.h"
+#include "app/ui/device_contexts.h"
+#include "app/ui/gdi_objects.h"
+#include "app/ui/kernel_handle.h"
 #include "platform/graphics/bitmap_file_check.h"
 
 namespace skinlib {
@@ -8,14 +11,14 @@ namespace skinlib {
 namespace {
 // The file's headers checked before LoadImageW reads it by them.
 bool BitmapFileSane(const std::wstring& path) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
+  qv::ui::KernelHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return false;
   LARGE_INTEGER size = {};
   BYTE head[qv::kBitmapCheckBytes];
   DWORD got = 0;
-  const bool read = GetFileSizeEx(file, &size) && ReadFile(file, head, sizeof head, &got, nullptr);
-  CloseHandle(file);
+  const bool read =
+      GetFileSizeEx(file.Get(), &size) && ReadFile(file.Get(), head, sizeof head, &got, nullptr);
   return read && size.QuadPart > 0 && qv::BitmapFileLayoutSane(head, got, static_cast<uint64_t>(size.QuadPart));
 }
 }  // namespace
@@ -28,19 +31,15 @@ void ControlPictures::Load(const wchar_t* const* names, int count) {
     if (!path.empty() && BitmapFileSane(path))
       bitmap = static_cast<HBITMAP>(
           LoadImageW(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
-    bitmaps_.push_back(bitmap);
+    bitmaps_.emplace_back(bitmap);
   }
 }
 
-void ControlPictures::Clear() {
-  for (HBITMAP bitmap : bitmaps_)
-    if (bitmap) DeleteObject(bitmap);
-  bitmaps_.clear();
-}
+void ControlPictures::Clear() { bitmaps_.clear(); }
 
 HBITMAP ControlPictures::At(int index) const {
   if (index < 0 || index >= static_cast<int>(bitmaps_.size())) return nullptr;
-  return bitmaps_[index];
+  return bitmaps_[index].Get();
 }
 
 SIZE ControlPictures::SizeAt(int index) const {
@@ -60,11 +59,10 @@ SIZE ControlPictures::FirstSize(SIZE fallback) const {
 }
 
 void DrawPicture(HDC dc, const RECT& rect, HBITMAP bitmap) {
-  HDC memory = CreateCompatibleDC(dc);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(dc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, memory, 0, 0, SRCCOPY);
-  SelectObject(memory, old);
-  DeleteDC(memory);
+  qv::ui::MemoryDc memory(dc);
+  qv::ui::SelectedObject selected(memory.Get(), bitmap);
+  BitBlt(dc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, memory.Get(), 0, 0,
+         SRCCOPY);
 }
 
 namespace {
@@ -85,23 +83,20 @@ void DrawPlaceholder(HDC dc, const RECT& rect, const std::wstring& name, Look lo
   if (look == Look::Pushed) face = RGB(30, 34, 41);
   COLORREF text = look == Look::Disabled ? RGB(96, 102, 112) : (on ? kAccent : RGB(200, 206, 214));
 
-  HBRUSH background = CreateSolidBrush(kFrame);
-  FillRect(dc, &rect, background);
-  DeleteObject(background);
+  qv::ui::Brush background(CreateSolidBrush(kFrame));
+  FillRect(dc, &rect, background.Get());
 
-  HBRUSH brush = CreateSolidBrush(face);
-  HPEN pen = CreatePen(PS_SOLID, 1, on && look != Look::Disabled ? kAccent : RGB(78, 86, 98));
-  HGDIOBJ oldBrush = SelectObject(dc, brush);
-  HGDIOBJ oldPen = SelectObject(dc, pen);
-  RoundRect(dc, rect.left, rect.top, rect.right, rect.bottom, 6, 6);
-  SelectObject(dc, oldPen);
-  SelectObject(dc, oldBrush);
-  DeleteObject(pen);
-  DeleteObject(brush);
+  {
+    qv::ui::Brush brush(CreateSolidBrush(face));
+    qv::ui::Pen pen(CreatePen(PS_SOLID, 1, on && look != Look::Disabled ? kAccent : RGB(78, 86, 98)));
+    qv::ui::SelectedObject brushSelected(dc, brush.Get());
+    qv::ui::SelectedObject penSelected(dc, pen.Get());
+    RoundRect(dc, rect.left, rect.top, rect.right, rect.bottom, 6, 6);
+  }
 
-  HFONT font = CreateFontW(-9, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                           ANTIALIASED_QUALITY, DEFAULT_PITCH, L"Tahoma");
-  HGDIOBJ oldFont = SelectObject(dc, font);
+  qv::ui::Font font(CreateFontW(-9, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH, L"Tahoma"));
+  qv::ui::SelectedObject fontSelected(dc, font.Get());
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, text);
   RECT box = rect;
@@ -109,8 +104,6 @@ void DrawPlaceholder(HDC dc, const RECT& rect, const std::wstring& name, Look lo
   std::wstring label = ShortLabel(name);
   DrawTextW(dc, label.c_str(), static_cast<int>(label.size()), &box,
             DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
-  SelectObject(dc, oldFont);
-  DeleteObject(font);
 }
 
 }  // namespace skinlib

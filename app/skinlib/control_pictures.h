@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/gdi_objects.h"
+
 namespace skinlib {
 
 class ControlPictures {
@@ -26,7 +28,7 @@ class ControlPictures {
   SIZE FirstSize(SIZE fallback) const;
 
  private:
-  std::vector<HBITMAP> bitmaps_;
+  std::vector<qv::ui::Bitmap> bitmaps_;  // a null entry for a picture that did not load
 };
 
 enum class Look { Normal, Over, Pushed, Disabled };

@@ -3,8 +3,12 @@
 // request (an owned top-level pop-up, so that FindWindowW finds it).
 #include "app/skinlib/library_state.h"
 #include "app/skinlib/skinlib.h"
+#include "app/ui/device_contexts.h"
+#include "app/ui/gdi_objects.h"
 
 namespace {
+// Named through the library's C entry point, which has only this handle and
+// no control to keep it with: held here until the next host is made.
 HWND g_hostOwner = nullptr;
 
 bool IsControl(HWND hwnd) { return (GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD) != 0; }
@@ -24,14 +28,11 @@ HWND CreateHost(HWND control) {
 }
 
 void PaintControl(HWND hwnd) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(hwnd, &ps);
+  qv::ui::PaintDc paint(hwnd);
   RECT client;
   GetClientRect(hwnd, &client);
-  HBRUSH brush = CreateSolidBrush(RGB(24, 27, 33));
-  FillRect(dc, &client, brush);
-  DeleteObject(brush);
-  EndPaint(hwnd, &ps);
+  qv::ui::Brush brush(CreateSolidBrush(RGB(24, 27, 33)));
+  FillRect(paint.Get(), &client, brush.Get());
 }
 }  // namespace
 

@@ -3,6 +3,7 @@
 
 #include "app/skinlib/library_state.h"
 #include "app/skinlib/skinlib.h"
+#include "app/ui/kernel_handle.h"
 #include "platform/text/ansi_text.h"
 #include "platform/text/ini_text.h"
 #include "platform/text/utf16.h"
@@ -21,18 +22,14 @@ namespace {
 constexpr DWORD kMaxIniBytes = 4u << 20;
 
 bool ReadBytes(const wchar_t* path, std::string& bytes) {
-  HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  DWORD size = GetFileSize(file, nullptr);
-  bool ok = size != INVALID_FILE_SIZE && size <= kMaxIniBytes;
-  if (ok) {
-    bytes.resize(size);
-    DWORD done = 0;
-    ok = size == 0 || (ReadFile(file, &bytes[0], size, &done, nullptr) && done == size);
-  }
-  CloseHandle(file);
-  return ok;
+  qv::ui::KernelHandle file(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return false;
+  DWORD size = GetFileSize(file.Get(), nullptr);
+  if (size == INVALID_FILE_SIZE || size > kMaxIniBytes) return false;
+  bytes.resize(size);
+  DWORD done = 0;
+  return size == 0 || (ReadFile(file.Get(), &bytes[0], size, &done, nullptr) && done == size);
 }
 
 std::u16string Decode(const std::string& bytes) {

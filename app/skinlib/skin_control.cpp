@@ -3,6 +3,7 @@
 #include "app/skinlib/library_state.h"
 #include "app/skinlib/skin_control_state.h"
 #include "app/skinlib/skinlib.h"
+#include "app/ui/device_contexts.h"
 
 namespace skinlib {
 
@@ -74,10 +75,8 @@ LRESULT SkinObject::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   SkinControlState& s = *state_;
   switch (message) {
     case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd_, &ps);
-      Paint(dc);
-      EndPaint(hwnd_, &ps);
+      qv::ui::PaintDc paint(hwnd_);
+      Paint(paint.Get());
       return 0;
     }
     case WM_PRINTCLIENT:

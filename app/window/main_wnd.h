@@ -18,6 +18,8 @@
 #include "app/shell/placement.h"
 #include "app/skin/control_set.h"
 #include "app/skinlib/skinlib.h"
+#include "app/ui/user_objects.h"
+#include "app/ui/window.h"
 #include "app/window/owners/ad_banner.h"
 #include "app/window/owners/effect_dialogs.h"
 #include "app/window/owners/enhancement_modes.h"
@@ -34,7 +36,7 @@
 
 namespace qv {
 
-class CMainWnd : public PlaylistHost {
+class CMainWnd : public PlaylistHost, public ui::Window {
  public:
   CMainWnd();
   ~CMainWnd() override;
@@ -47,7 +49,6 @@ class CMainWnd : public PlaylistHost {
   int Create(const wchar_t* commandLine, HWND parent, DWORD style);
 
   // For the application's message loop.
-  HWND Handle() const { return hwnd_; }
   HACCEL Accelerators();
   bool IsOwnMessage(const MSG& message) const { return hwnd_ && message.hwnd == hwnd_; }
   bool PlaylistDialogTakes(MSG* message) { return playlistDialog_.TakesMessage(message); }
@@ -73,8 +74,8 @@ class CMainWnd : public PlaylistHost {
   void ShowPlayModes() override;
 
  private:
-  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  // Which handler each message reaches (main_wnd_proc.cpp).
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   // Creation and closing (main_wnd_create.cpp, main_wnd_close.cpp).
   bool RegisterWindowClass();
@@ -140,9 +141,8 @@ class CMainWnd : public PlaylistHost {
   // The state report for the driver tool (main_wnd_report.cpp).
   void ReportState(HWND to);
 
-  HWND hwnd_ = nullptr;
-  HACCEL accelerators_ = nullptr;
-  HMENU openMenu_ = nullptr;
+  ui::AcceleratorTable accelerators_;
+  HMENU openMenu_ = nullptr;  // the submenu being tracked, owned by its menu
   bool ready_ = false;    // WM_CREATE finished: the window takes commands
   bool started_ = false;  // Create finished: the start-up items are open
   bool closing_ = false;  // the close sequence runs
@@ -189,7 +189,7 @@ class CMainWnd : public PlaylistHost {
   bool speaker_ = true;
   // Tray icon.
   bool trayShown_ = false;
-  HICON trayIcon_ = nullptr;
+  ui::Icon trayIcon_;
   // Command lines handed over by later starts, opened in order.
   std::deque<std::vector<std::u16string>> pendingNames_;
   // Wait cursor nesting.

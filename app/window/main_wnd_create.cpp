@@ -7,6 +7,7 @@
 #include "app/shell/window_ids.h"
 #include "app/shell/window_settings.h"
 #include "app/skin/skin_ini_failure_win32.h"
+#include "app/ui/gdi_objects.h"
 #include "app/window/hand_over.h"
 #include "app/window/main_wnd.h"
 #include "app/window/player_app.h"
@@ -47,8 +48,6 @@ CMainWnd::~CMainWnd() {
   if (engine_) Engine_Destroy(engine_);
   if (infoEngine_) Engine_Destroy(infoEngine_);
   options_.reset();
-  if (accelerators_) DestroyAcceleratorTable(accelerators_);
-  if (trayIcon_) DestroyIcon(trayIcon_);
   // The controls' windows went with the main window; the objects go now.
   controls_.buttons.clear();
   controls_.radios.clear();
@@ -61,16 +60,16 @@ HACCEL CMainWnd::Accelerators() {
     std::vector<ACCEL> table;
     for (const AcceleratorEntry& a : kAccelerators)
       table.push_back({static_cast<BYTE>(FVIRTKEY | (a.control ? FCONTROL : 0)), a.key, a.command});
-    accelerators_ = CreateAcceleratorTableW(table.data(), static_cast<int>(table.size()));
+    accelerators_.Reset(CreateAcceleratorTableW(table.data(), static_cast<int>(table.size())));
   }
-  return accelerators_;
+  return accelerators_.Get();
 }
 
 bool CMainWnd::RegisterWindowClass() {
   WNDCLASSEXW wc = {};
   wc.cbSize = sizeof(wc);
   wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
-  wc.lpfnWndProc = &CMainWnd::WindowProc;
+  wc.lpfnWndProc = &ui::Window::Procedure;
   wc.hInstance = GetAppInstance();
   wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
@@ -86,14 +85,16 @@ int CMainWnd::Create(const wchar_t* commandLine, HWND parent, DWORD style) {
   GiveEngineVolume(volume_);
 
   // The skinned controls are child windows: the display paints around them.
-  CreateWindowExW(WS_EX_ACCEPTFILES, kMainWindowClass, L"QuoviraPlayer", style | WS_SYSMENU | WS_CLIPCHILDREN,
-                  storedPlacement_.left, storedPlacement_.top, kMainWindowWidth, kMainWindowHeight, parent, nullptr,
-                  GetAppInstance(), this);
-  if (!hwnd_) return 0;
+  if (!CreateHandle(WS_EX_ACCEPTFILES, kMainWindowClass, L"QuoviraPlayer",
+                    style | WS_SYSMENU | WS_CLIPCHILDREN, storedPlacement_.left, storedPlacement_.top,
+                    kMainWindowWidth, kMainWindowHeight, parent, GetAppInstance()))
+    return 0;
   RestorePlacement();
   if (!associations_.Integrate(0)) return 0;
   OpenStartupItems(commandLine);
-  SetWindowRgn(hwnd_, CreateRoundRectRgn(0, 0, kMainWindowWidth + 1, kMainWindowHeight, 4, 4), TRUE);
+  // The window owns its region once it took it.
+  ui::Region corners(CreateRoundRectRgn(0, 0, kMainWindowWidth + 1, kMainWindowHeight, 4, 4));
+  if (SetWindowRgn(hwnd_, corners.Get(), TRUE)) corners.Release();
   // Names a later start handed over while this one was still coming up.
   if (!pendingNames_.empty()) PostMessageW(hwnd_, msg::kPendingNames, 0, 0);
   started_ = true;

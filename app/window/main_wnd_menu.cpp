@@ -39,29 +39,25 @@ void CMainWnd::ShowPopupMenu(POINT client) {
   POINT screen = client;
   ClientToScreen(hwnd_, &screen);
   if (view_.ContainsStrictly(client)) {
-    HMENU menu = LoadMenuW(GetAppInstance(), MAKEINTRESOURCEW(kPlaylistMenu));
-    if (!menu) return;
-    TrackSubmenu(hwnd_, menu, 0, screen, openMenu_, 0);
-    DestroyMenu(menu);
+    ui::Menu menu(LoadMenuW(GetAppInstance(), MAKEINTRESOURCEW(kPlaylistMenu)));
+    if (menu) TrackSubmenu(hwnd_, menu.Get(), 0, screen, openMenu_, 0);
     return;
   }
-  HMENU menu = LoadMenuW(GetAppInstance(), MAKEINTRESOURCEW(kMainMenu));
+  ui::Menu menu(LoadMenuW(GetAppInstance(), MAKEINTRESOURCEW(kMainMenu)));
   if (!menu) return;
   associations_.OnFirstMenu(hwnd_);
-  ApplyMenuChecks(menu);
-  TrackSubmenu(hwnd_, menu, kMainSubmenu, screen, openMenu_, 0);
-  DestroyMenu(menu);
+  ApplyMenuChecks(menu.Get());
+  TrackSubmenu(hwnd_, menu.Get(), kMainSubmenu, screen, openMenu_, 0);
 }
 
 void CMainWnd::ShowTrayMenu() {
   if (openMenu_) return;
-  HMENU menu = LoadMenuW(GetAppInstance(), MAKEINTRESOURCEW(kMainMenu));
+  ui::Menu menu(LoadMenuW(GetAppInstance(), MAKEINTRESOURCEW(kMainMenu)));
   if (!menu) return;
-  ApplyMenuChecks(menu);
+  ApplyMenuChecks(menu.Get());
   POINT screen;
   GetCursorPos(&screen);
-  TrackSubmenu(hwnd_, menu, kTraySubmenu, screen, openMenu_, cmd::kRestore);
-  DestroyMenu(menu);
+  TrackSubmenu(hwnd_, menu.Get(), kTraySubmenu, screen, openMenu_, cmd::kRestore);
 }
 
 }  // namespace qv

@@ -3,6 +3,7 @@
 #include "app/display/stream_status.h"
 #include "app/display/time_value.h"
 #include "app/shell/window_ids.h"
+#include "app/ui/device_contexts.h"
 #include "app/window/main_wnd.h"
 #include "app/window/player_app.h"
 #include "app/window/resource_ids.h"
@@ -78,8 +79,7 @@ void CMainWnd::UpdatePlayPauseButtons(int status) {
 }
 
 void CMainWnd::OnPaint() {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(hwnd_, &ps);
+  ui::PaintDc paint(hwnd_);
   if (ready_ && !closing_) {
     DisplayModel m = CurrentModel();
     UpdatePlayPauseButtons(m.status);
@@ -92,7 +92,7 @@ void CMainWnd::OnPaint() {
     }
     LARGE_INTEGER start, end, frequency;
     QueryPerformanceCounter(&start);
-    display_.Paint(dc, ps.rcPaint, m);
+    display_.Paint(paint.Get(), paint.Update(), m);
     QueryPerformanceCounter(&end);
     QueryPerformanceFrequency(&frequency);
     lastPaintMs_ = static_cast<int32_t>((end.QuadPart - start.QuadPart) * 1000 / frequency.QuadPart);
@@ -101,7 +101,6 @@ void CMainWnd::OnPaint() {
     lastPositionShown_ = m.positionMs;
     lastStatusShown_ = m.status;
   }
-  EndPaint(hwnd_, &ps);
 }
 
 void CMainWnd::RepaintBox(int32_t left, int32_t top, int32_t right, int32_t bottom) {

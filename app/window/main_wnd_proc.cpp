@@ -1,4 +1,4 @@
-// The window procedure: which handler each message reaches.
+// Which handler each message of the main window reaches.
 #include <windowsx.h>
 
 #include "app/effecthost/effect_host_codes.h"
@@ -6,26 +6,6 @@
 #include "app/window/main_wnd.h"
 
 namespace qv {
-
-namespace {
-// One main window per process.
-CMainWnd* g_mainWindow = nullptr;
-}  // namespace
-
-LRESULT CALLBACK CMainWnd::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-    g_mainWindow = static_cast<CMainWnd*>(create->lpCreateParams);
-    g_mainWindow->hwnd_ = hwnd;
-  }
-  if (!g_mainWindow || g_mainWindow->hwnd_ != hwnd) return DefWindowProcW(hwnd, message, wParam, lParam);
-  LRESULT result = g_mainWindow->HandleMessage(message, wParam, lParam);
-  if (message == WM_NCDESTROY) {
-    g_mainWindow->hwnd_ = nullptr;
-    g_mainWindow = nullptr;
-  }
-  return result;
-}
 
 LRESULT CMainWnd::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
@@ -49,7 +29,7 @@ LRESULT CMainWnd::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   // the rest waits or goes to the default handling.
   if (!ready_) {
     if (message == WM_COPYDATA) return OnCopyData(reinterpret_cast<const COPYDATASTRUCT*>(lParam)) ? 1 : 0;
-    return DefWindowProcW(hwnd_, message, wParam, lParam);
+    return Window::HandleMessage(message, wParam, lParam);
   }
   switch (message) {
     case WM_CLOSE:
@@ -140,7 +120,7 @@ LRESULT CMainWnd::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       RepaintTextLine();
       return 0;
   }
-  return DefWindowProcW(hwnd_, message, wParam, lParam);
+  return Window::HandleMessage(message, wParam, lParam);
 }
 
 }  // namespace qv

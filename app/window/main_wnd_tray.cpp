@@ -16,14 +16,15 @@ constexpr UINT kTrayIconId = 1;
 void CMainWnd::AddTrayIcon() {
   if (trayShown_) return;
   if (!trayIcon_)
-    trayIcon_ = static_cast<HICON>(LoadImageW(GetAppInstance(), MAKEINTRESOURCEW(kProgramIcon), IMAGE_ICON, 16, 16, 0));
+    trayIcon_.Reset(static_cast<HICON>(
+        LoadImageW(GetAppInstance(), MAKEINTRESOURCEW(kProgramIcon), IMAGE_ICON, 16, 16, 0)));
   NOTIFYICONDATAW data = {};
   data.cbSize = sizeof(data);
   data.hWnd = hwnd_;
   data.uID = kTrayIconId;
   data.uFlags = NIF_ICON | NIF_MESSAGE | NIF_TIP;
   data.uCallbackMessage = msg::kTrayCallback;
-  data.hIcon = trayIcon_;
+  data.hIcon = trayIcon_.Get();
   lstrcpynW(data.szTip, L"QuoviraPlayer", ARRAYSIZE(data.szTip));
   Shell_NotifyIconW(NIM_ADD, &data);
   // Shown or not (a desktop without a notification area), the window counts
@@ -39,10 +40,7 @@ void CMainWnd::RemoveTrayIcon() {
   data.uID = kTrayIconId;
   Shell_NotifyIconW(NIM_DELETE, &data);
   trayShown_ = false;
-  if (trayIcon_) {
-    DestroyIcon(trayIcon_);
-    trayIcon_ = nullptr;
-  }
+  trayIcon_.Reset();
 }
 
 void CMainWnd::OnTrayCallback(LPARAM event) {

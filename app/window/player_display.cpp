@@ -5,6 +5,8 @@
 
 #include "app/display/digit_cells.h"
 #include "app/display/pointer_controls.h"
+#include "app/ui/device_contexts.h"
+#include "app/ui/gdi_objects.h"
 #include "app/window/gdiplus_include.h"
 #include "platform/text/utf16.h"
 
@@ -46,6 +48,20 @@ std::unique_ptr<Gdiplus::FontFamily> DisplayFontFamily() {
   return nullptr;
 }
 
+// The off-screen picture: 32-bit, the window's size.
+HBITMAP MakeOffscreenPicture() {
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = 261;
+  info.bmiHeader.biHeight = -383;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  ui::WindowDc screen(nullptr);
+  return CreateDIBSection(screen.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+}
+
 }  // namespace
 
 struct PlayerDisplay::Resources {
@@ -53,9 +69,10 @@ struct PlayerDisplay::Resources {
   std::unique_ptr<Gdiplus::Font> font;
   std::unique_ptr<Gdiplus::StringFormat> format;
   Gdiplus::ImageAttributes keyed;
-  HDC memDc = nullptr;
-  HBITMAP picture = nullptr;
-  HGDIOBJ previous = nullptr;
+  // In this order: the picture is selected out before it and the DC go.
+  ui::MemoryDc memDc{nullptr};
+  ui::Bitmap picture{MakeOffscreenPicture()};
+  ui::SelectedObject selection{memDc.Get(), picture.Get()};
 
   Resources() {
     keyed.SetColorKey(Gdiplus::Color(255, 255, 0, 255), Gdiplus::Color(255, 255, 0, 255));
@@ -66,29 +83,10 @@ struct PlayerDisplay::Resources {
     format->SetFormatFlags(format->GetFormatFlags() | Gdiplus::StringFormatFlagsNoWrap |
                            Gdiplus::StringFormatFlagsMeasureTrailingSpaces);
     format->SetLineAlignment(Gdiplus::StringAlignmentCenter);
-    // The off-screen picture: 32-bit, the window's size.
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = 261;
-    info.bmiHeader.biHeight = -383;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HDC screen = GetDC(nullptr);
-    memDc = CreateCompatibleDC(screen);
-    picture = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    ReleaseDC(nullptr, screen);
-    if (memDc && picture) previous = SelectObject(memDc, picture);
   }
 
-  ~Resources() {
-    if (memDc && previous) SelectObject(memDc, previous);
-    if (picture) DeleteObject(picture);
-    if (memDc) DeleteDC(memDc);
-  }
-
-  bool Ready() const { return memDc && picture && previous; }
+  bool Ready() const { return static_cast<bool>(selection); }
+  HDC Dc() const { return memDc.Get(); }
 };
 
 PlayerDisplay::PlayerDisplay() = default;
@@ -119,7 +117,7 @@ void PlayerDisplay::Release() {
 
 int32_t PlayerDisplay::Measure(const std::u16string& text) {
   if (!res_ || !res_->Ready() || !res_->font || text.empty()) return 0;
-  Gdiplus::Graphics g(res_->memDc);
+  Gdiplus::Graphics g(res_->Dc());
   g.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAliasGridFit);
   Gdiplus::RectF box;
   g.MeasureString(AsWide(text.c_str()), static_cast<INT>(text.size()), res_->font.get(), Gdiplus::PointF(0, 0),
@@ -168,7 +166,7 @@ void PlayerDisplay::DrawTextLine(Gdiplus::Graphics& g, const DisplayModel& m) {
 
 void PlayerDisplay::Paint(HDC windowDc, const RECT& update, const DisplayModel& m) {
   if (!res_ || !res_->Ready()) return;
-  Gdiplus::Graphics g(res_->memDc);
+  Gdiplus::Graphics g(res_->Dc());
   g.SetInterpolationMode(Gdiplus::InterpolationModeNearestNeighbor);
   g.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
   g.SetClip(Gdiplus::Rect(update.left, update.top, update.right - update.left, update.bottom - update.top));
@@ -220,7 +218,8 @@ void PlayerDisplay::Paint(HDC windowDc, const RECT& update, const DisplayModel& 
 
   int w = update.right - update.left, h = update.bottom - update.top;
   if (w > 0 && h > 0)
-    GdiTransparentBlt(windowDc, update.left, update.top, w, h, res_->memDc, update.left, update.top, w, h, kKeyColour);
+    GdiTransparentBlt(windowDc, update.left, update.top, w, h, res_->Dc(), update.left, update.top, w, h,
+                      kKeyColour);
 }
 
 }  // namespace qv
