@@ -23,6 +23,8 @@
 #include "bench/bare_loops.h"
 #include "platform/text/utf16.h"
 #include "platform/threads/process_cpu_time.h"
+#include "tools/common/json_string.h"
+#include "tools/common/tool_main.h"
 
 namespace {
 
@@ -43,23 +45,6 @@ constexpr Format kFormats[] = {
     {"mp3", Mp3},         {"mp3-plain", Mp3Plain}, {"ogg", bench::BareVorbis}, {"flac", bench::BareFlac},
     {"ape", bench::BareApe}, {"wma", bench::BareWma}, {"wav", bench::BareWav},
 };
-
-std::string JsonText(const std::string& utf8) {
-  std::string out = "\"";
-  for (unsigned char c : utf8) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-      out += escaped;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
-}
 
 int Run(const std::string& format, const std::string& path) {
   const Format* chosen = nullptr;
@@ -83,28 +68,17 @@ int Run(const std::string& format, const std::string& path) {
   }
   std::printf("{\"format\":%s,\"file\":%s,\"audio_seconds\":%.3f,\"frames\":%llu,\"wall_seconds\":%.4f,"
               "\"cpu_seconds\":%.4f}\n",
-              JsonText(format).c_str(), JsonText(path).c_str(), double(result.frames) / result.rate,
+              qvtool::JsonString(format).c_str(), qvtool::JsonString(path).c_str(), double(result.frames) / result.rate,
               static_cast<unsigned long long>(result.frames), wall, cpu);
   return 0;
 }
 
-int Main(const std::vector<std::string>& args) {
-  if (args.size() != 3) {
+}  // namespace
+
+int ToolMain(const std::vector<std::u16string>& args) {
+  if (args.size() != 2) {
     std::fprintf(stderr, "usage: decode_bench mp3|mp3-plain|ogg|flac|ape|wma|wav FILE\n");
     return 2;
   }
-  return Run(args[1], args[2]);
+  return Run(qv::ToUtf8(args[0]), qv::ToUtf8(args[1]));
 }
-
-}  // namespace
-
-#ifdef _WIN32
-// Wide arguments: any path the player can open can be named.
-int wmain(int argc, wchar_t** argv) {
-  std::vector<std::string> args;
-  for (int i = 0; i < argc; ++i) args.push_back(qv::ToUtf8(qv::AsU16(argv[i])));
-  return Main(args);
-}
-#else
-int main(int argc, char** argv) { return Main(std::vector<std::string>(argv, argv + argc)); }
-#endif

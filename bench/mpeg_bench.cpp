@@ -22,6 +22,7 @@
 
 #include "bench/bare_loops.h"
 #include "platform/threads/process_cpu_time.h"
+#include "tools/common/json_string.h"
 
 #ifdef _WIN32
 #define popen _popen
@@ -56,16 +57,6 @@ Speed BareLoop(const std::string& file, bool dither, uint64_t* framesOut, int* r
   *rate = result.rate;
   const double audio = double(result.frames) / result.rate;
   return {seconds > 0 ? audio / seconds : 0, cpu > 0 ? audio / cpu : 0};
-}
-
-// The path as a JSON string (Windows paths carry backslashes).
-std::string JsonText(const std::string& text) {
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '"' || c == '\\') out += '\\';
-    out += c;
-  }
-  return out + "\"";
 }
 
 double ReportNumber(const std::string& report, const char* key) {
@@ -127,7 +118,7 @@ int main(int argc, char** argv) {
   std::printf("{\"file\": %s, \"seconds\": %.2f, \"bare_x_realtime\": %.2f, \"bare_rounded_x_realtime\": %.2f, "
               "\"qvrender_x_realtime\": %.2f, \"bare_x_per_cpu\": %.2f, \"bare_rounded_x_per_cpu\": %.2f, "
               "\"qvrender_x_per_cpu\": %.2f, \"engine_cost_percent\": %.2f, \"engine_cost_over_rounded_percent\": %.2f}\n",
-              JsonText(argv[2]).c_str(), rate ? double(frames) / rate : 0.0, dithered.wall, rounded.wall, engine.wall, dithered.cpu,
+              qvtool::JsonString(argv[2]).c_str(), rate ? double(frames) / rate : 0.0, dithered.wall, rounded.wall, engine.wall, dithered.cpu,
               rounded.cpu, engine.cpu, cost(dithered), cost(rounded));
   return 0;
 }

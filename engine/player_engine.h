@@ -191,9 +191,8 @@ class PlayerEngine {
   ManualResetEvent stopEvent_{false};
   std::thread thread_;
 
- public:
-  // Tests reach the API lock to hold the playback thread before its preparation.
-  CountedRecursiveLock& ApiLockForTesting() { return apiLock_; }
+  // Defined only by the engine's tests, which reach the locks through it.
+  friend struct PlayerEngineInternals;
 };
 
 }  // namespace qv

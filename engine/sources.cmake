@@ -36,6 +36,7 @@ add_library(qv_engine STATIC
   ${CMAKE_CURRENT_LIST_DIR}/plugins/builtin_plugins.cpp
   ${CMAKE_CURRENT_LIST_DIR}/plugins/pcm_reduce.cpp
   ${CMAKE_CURRENT_LIST_DIR}/plugins/config_box.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/plugins/plugin_table.cpp
   ${CMAKE_CURRENT_LIST_DIR}/plugins/wma/asf_header.cpp
   ${CMAKE_CURRENT_LIST_DIR}/plugins/wma/asf_tags.cpp
   ${CMAKE_CURRENT_LIST_DIR}/plugins/wma/asf_file.cpp

@@ -6,8 +6,6 @@
 #include <memory>
 #include <mutex>
 
-#include "engine/engine_api.h"
-#include "engine/engine_services.h"
 #include "platform/audio/virtual_wave_out.h"
 #include "platform/files/wide_file.h"
 #include "platform/text/utf16.h"
@@ -40,11 +38,15 @@ class StopSink : public NotifySink {
   int stops_ = 0;
 };
 
+StopSink& Sink() {
+  static StopSink sink;
+  return sink;
+}
+
 }  // namespace
 
 std::u16string WriteInput(const uint8_t* data, size_t size, const char* extension) {
-  // Larger seeds are fuzzed by their first 64 KiB, which keeps runs fast.
-  size = size > 65536 ? 65536 : size;
+  size = size > kMaxInputBytes ? kMaxInputBytes : size;
   const std::u16string path = FromUtf8("/tmp/fuzz_decoder_" + std::to_string(getpid()) + extension);
   WideFile file;
   if (!file.Open(path, FileMode::CreateAlways)) return {};
@@ -52,22 +54,32 @@ std::u16string WriteInput(const uint8_t* data, size_t size, const char* extensio
   return path;
 }
 
-void RunEngine(const std::u16string& path, uint8_t seekByte) {
-  // One engine serves a run of inputs; it is renewed now and then because
-  // the virtual device keeps everything it played.
-  static StopSink sink;
+EngineHandle FuzzEngine(AudioCompressionManager* compression) {
+  // Renewed now and then because the virtual device keeps everything it
+  // played.
   static EngineHandle engine = nullptr;
   static int uses = 0;
   if (!engine || ++uses > 200) {
     Engine_Destroy(engine);
     EngineServices services;
     services.createWaveOut = [] { return std::make_unique<VirtualWaveOut>(VirtualWaveOut::Pace::Instant); };
-    services.notify = &sink;
+    services.notify = &Sink();
+    services.compression = compression;
     engine = Engine_CreateWithServices(services);
     Engine_SetNotifyWindow(engine, reinterpret_cast<WindowHandle>(1));
     Engine_SetVolume(engine, 200);
     uses = 0;
   }
+  return engine;
+}
+
+void PlayToEnd(EngineHandle engine) {
+  const int stops = Sink().Stops();
+  if (Engine_Play(engine)) Sink().WaitForStop(stops + 1);
+}
+
+void RunEngine(const std::u16string& path, uint8_t seekByte, AudioCompressionManager* compression) {
+  EngineHandle engine = FuzzEngine(compression);
   TagInfo fileTags{};
   Engine_GetFileTags(engine, path.c_str(), &fileTags);
   if (Engine_OpenFile(engine, path.c_str())) {
@@ -77,11 +89,20 @@ void RunEngine(const std::u16string& path, uint8_t seekByte) {
     Engine_GetTags(engine, &tags);
     const int32_t length = Engine_GetLength(engine);
     if (length > 0) Engine_Seek(engine, static_cast<int32_t>(seekByte * int64_t(length) / 256));
-    const int stops = sink.Stops();
-    if (Engine_Play(engine)) sink.WaitForStop(stops + 1);
+    PlayToEnd(engine);
     Engine_GetTags(engine, &tags);
   }
   Engine_CloseFile(engine);
+}
+
+int FuzzDecoderFile(const uint8_t* data, size_t size, const char* extension, DriveFile drive,
+                    AudioCompressionManager* compression) {
+  const std::u16string path = WriteInput(data, size, extension);
+  if (path.empty()) return 0;
+  const uint8_t control = size > 0 ? data[size - 1] : 0;
+  if (drive) drive(path, control);
+  RunEngine(path, control, compression);
+  return 0;
 }
 
 }  // namespace qv::fuzz

@@ -49,14 +49,13 @@ void DriveTable(const std::u16string& path, uint8_t control) {
   p.Close(p.Context);
 }
 
+void DriveBoth(const std::u16string& path, uint8_t control) {
+  DriveDecompressor(path, control);
+  DriveTable(path, control);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::u16string path = qv::fuzz::WriteInput(data, size, ".ape");
-  if (path.empty()) return 0;
-  const uint8_t control = size > 0 ? data[size - 1] : 0;
-  DriveDecompressor(path, control);
-  DriveTable(path, control);
-  qv::fuzz::RunEngine(path, control);
-  return 0;
+  return qv::fuzz::FuzzDecoderFile(data, size, ".ape", DriveBoth);
 }

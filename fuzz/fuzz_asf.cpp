@@ -63,19 +63,19 @@ void DriveTable(const std::u16string& path, uint8_t control) {
   p.Close(p.Context);
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const uint8_t control = size > 0 ? data[size - 1] : 0;
-  ParseRaw(data, size, control);
-  const std::u16string path = qv::fuzz::WriteInput(data, size, ".wma");
-  if (path.empty()) return 0;
+// With the real decoder objects or, for odd controls, the passthrough one.
+void DriveWithEitherDecoder(const std::u16string& path, uint8_t control) {
   if (control & 1) {
     qv::test::ScopedPassthrough passthrough;
     DriveTable(path, control);
   } else {
     DriveTable(path, control);
   }
-  qv::fuzz::RunEngine(path, control);
-  return 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  ParseRaw(data, size, size > 0 ? data[size - 1] : 0);
+  return qv::fuzz::FuzzDecoderFile(data, size, ".wma", DriveWithEitherDecoder);
 }

@@ -35,10 +35,5 @@ void DriveTable(const std::u16string& path, uint8_t control) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::u16string path = qv::fuzz::WriteInput(data, size, ".flac");
-  if (path.empty()) return 0;
-  const uint8_t control = size > 0 ? data[size - 1] : 0;
-  DriveTable(path, control);
-  qv::fuzz::RunEngine(path, control);
-  return 0;
+  return qv::fuzz::FuzzDecoderFile(data, size, ".flac", DriveTable);
 }

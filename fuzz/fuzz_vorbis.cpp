@@ -35,10 +35,5 @@ void ReadDirectly(const std::u16string& path, uint8_t control) {
 extern "C" const char* __lsan_default_suppressions() { return "leak:libvorbisidec.so"; }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::u16string path = qv::fuzz::WriteInput(data, size, ".ogg");
-  if (path.empty()) return 0;
-  const uint8_t control = size > 0 ? data[size - 1] : 0;
-  ReadDirectly(path, control);
-  qv::fuzz::RunEngine(path, control);
-  return 0;
+  return qv::fuzz::FuzzDecoderFile(data, size, ".ogg", ReadDirectly);
 }

@@ -2,13 +2,19 @@
 
 #include <memory>
 
-#include "options/registry_helpers.h"
+#include "options/option_value.h"
 
 namespace qv {
 
 namespace {
-constexpr char16_t kWindowAlpha[] = u"Window Alpha";
+
 constexpr int32_t kOpaque = 255;
+
+// 0 would make the window invisible with no way back.
+OptionValue AlphaValue(int32_t& alpha) {
+  return DwordOption(u"Window Alpha", &alpha, kOpaque, OnMissing::FirstRun).FirstRunOutside(1, kOpaque);
+}
+
 }  // namespace
 
 CWin32Options::CWin32Options(SettingsStore& store) : COptions(store) {}
@@ -19,9 +25,7 @@ void CWin32Options::LoadSettings(EngineHandle engine) {
   COptions::LoadSettings(engine);
   std::unique_ptr<SettingsKey> key;
   if (Store().Open(SettingsRoot::CurrentUser, kOptionsKey, KeyAccess::Read, key) != kSettingsOk) return;
-  if (!QueryDwordField(*key, kWindowAlpha, WindowAlpha)) WindowAlpha = kOpaque;
-  // 0 would make the window invisible with no way back.
-  if (WindowAlpha < 1 || WindowAlpha > kOpaque) WindowAlpha = kOpaque;
+  ReadOption(*key, AlphaValue(WindowAlpha));
 }
 
 long CWin32Options::SaveSettings(EngineHandle engine) {
@@ -29,7 +33,7 @@ long CWin32Options::SaveSettings(EngineHandle engine) {
   std::unique_ptr<SettingsKey> key;
   long opened = Store().Create(SettingsRoot::CurrentUser, kOptionsKey, key);
   if (opened != kSettingsOk) return rc != kSettingsOk ? rc : opened;
-  long written = SetDwordValue(*key, kWindowAlpha, static_cast<uint32_t>(WindowAlpha));
+  long written = WriteOption(*key, AlphaValue(WindowAlpha));
   return rc != kSettingsOk ? rc : written;
 }
 

@@ -33,7 +33,7 @@ def with_display(build, files):
     installation = q.Installation(wine, build / "bin", build / "resources" / "art").install()
     player = q.Player(wine, installation)
     say("QuoviraPlayer is starting on %s (wine prefix %s); close its window to end" % (wine.display, root / "prefix"))
-    player.start(*[wine.winpath(f) for f in files])
+    player.start(*[wine.winpath(f) for f in files], harness=False)  # nothing asks it for reports
     return player.proc.wait()
 
 

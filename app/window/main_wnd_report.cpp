@@ -1,9 +1,11 @@
 // The state report: what the window holds and shows, as "key=value" lines,
-// sent back by WM_COPYDATA to the window that asked (the driver tool).
+// sent back by WM_COPYDATA to the window that asked (the driver tool), and
+// only when the test harness started the player.
 #include <string>
 
 #include "app/display/time_value.h"
 #include "app/effecthost/effect_host_link.h"
+#include "app/shell/test_harness.h"
 #include "app/shell/window_ids.h"
 #include "app/window/main_wnd.h"
 #include "platform/text/utf16.h"
@@ -27,7 +29,7 @@ void Line(std::u16string& out, const char* key, long long value) {
 }  // namespace
 
 void CMainWnd::ReportState(HWND to) {
-  if (!to || !IsWindow(to)) return;
+  if (!StartedByTestHarness() || !to || !IsWindow(to)) return;
   DisplayModel m = CurrentModel();
   std::u16string r;
   // Start-up may still be opening its items when an early report is asked for.

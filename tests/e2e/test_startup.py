@@ -4,6 +4,8 @@ agent, and the missing "skin.ini"."""
 import shutil
 import time
 
+import pytest
+
 from e2e_env import ART, BIN, DEMO, qvplayer as q
 from media import long_wav, tone_wav, wait_exit, win
 
@@ -56,6 +58,17 @@ def test_second_start_without_names_only_brings_the_player_up(wine, player, musi
     assert player.start_second() == 0
     state = player.wait_state(lambda s: s["iconic"] == "0" and s["visible"] == "1", what="restored")
     assert state["count"] == "1"
+    assert player.close() == 0
+
+
+def test_a_normal_start_answers_no_state_report(player):
+    player.start(harness=False)  # as a user starts it, without the harness's variable
+    player.driver("--timeout", 60000, "find", timeout=90)
+    # The window handles messages (WM_NULL answered), yet the request for a
+    # report goes unanswered.
+    assert "result=0" in player.driver("--timeout", 30000, "send", 0, 0, 0, timeout=60)
+    with pytest.raises(q.WineError, match="no state report"):
+        player.driver("--timeout", 30000, "state", timeout=60)
     assert player.close() == 0
 
 

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/player_engine.h"
+#include "tests/engine/engine_internals.h"
 #include "tests/engine/engine_test_support.h"
 
 namespace qv::test {
@@ -72,7 +73,7 @@ TEST(Playback, StopWhileTheThreadWaitsToPrepareIsAStopNotAFailure) {
   OpenWav(t, "stop_prepare.wav", PcmWav(2, 44100, 16, Pcm16(44100, 2, RampSample)));
   // Holding the API lock keeps the new thread before its preparation; the
   // stop must neither deadlock with it nor be reported as a failure.
-  CountedRecursiveLock& api = t.handle()->ApiLockForTesting();
+  CountedRecursiveLock& api = PlayerEngineInternals::ApiLock(*t.handle());
   api.lock();
   ASSERT_EQ(Engine_Play(t.handle()), 1);
   ASSERT_TRUE(t.sink().WaitForStatus(3));

@@ -6,11 +6,13 @@
 
 #include <cstddef>
 #include <functional>
+#include <vector>
 
 #include "engine/player_engine.h"
 #include "engine/plugins/ape/ape_plugin.h"
 #include "engine/plugins/flac/flac_plugin.h"
 #include "engine/plugins/plugin_registry.h"
+#include "engine/plugins/plugin_table.h"
 #include "engine/plugins/wma/wma_plugin.h"
 #include "tests/plugins/fake_plugin.h"
 
@@ -84,6 +86,43 @@ INSTANTIATE_TEST_SUITE_P(
                       Missing("DecodeStreaming", &DecoderPlugin::DecodeStreaming),
                       Missing("CloseStreaming", &DecoderPlugin::CloseStreaming)),
     [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
+
+// An entry only a plug-in can fill, copied from the fake's table.
+struct OwnEntry {
+  const char* name;
+  std::function<void(DecoderPlugin& to, const DecoderPlugin& from)> copy;
+};
+
+template <class Slot>
+OwnEntry Own(const char* name, Slot DecoderPlugin::*slot) {
+  return {name, [slot](DecoderPlugin& to, const DecoderPlugin& from) { to.*slot = from.*slot; }};
+}
+
+// The shared defaults never stand in for a plug-in's own entries: a table
+// built on them is refused until the plug-in has assigned every one.
+TEST_F(RegistryTest, DefaultTableIsTakenOnlyWithThePlugInsOwnEntries) {
+  const std::vector<OwnEntry> own = {
+      Own("GetName", &DecoderPlugin::GetName),   Own("GetExtCount", &DecoderPlugin::GetExtCount),
+      Own("GetExt", &DecoderPlugin::GetExt),     Own("OpenFile", &DecoderPlugin::OpenFile),
+      Own("Seek", &DecoderPlugin::Seek),         Own("Start", &DecoderPlugin::Start),
+      Own("Decode", &DecoderPlugin::Decode),     Own("Close", &DecoderPlugin::Close),
+  };
+  for (size_t left = 0; left <= own.size(); ++left) {
+    const char* name = left < own.size() ? own[left].name : "none";
+    Change() = [&own, left](DecoderPlugin& p) {
+      DecoderPlugin table = DefaultPluginTable();
+      for (size_t i = 0; i < own.size(); ++i)
+        if (i != left) own[i].copy(table, p);
+      p = table;
+    };
+    PluginRegistry registry;
+    EXPECT_EQ(registry.Register(&ChangedGetter), left == own.size()) << "left out: " << name;
+  }
+  PluginRegistry registry;
+  ASSERT_TRUE(registry.Register(&ChangedGetter));
+  EXPECT_EQ(registry.Table(0)->Decode, GetFakePlugin()->Decode);
+  EXPECT_EQ(registry.Table(0)->Version, kPluginVersion);
+}
 
 TEST_F(RegistryTest, NullTableOrGetterIsRefused) {
   PluginRegistry registry;

@@ -19,6 +19,9 @@ from pathlib import Path
 INSTALL_DIR_WIN = "C:\\Program Files\\QuoviraPlayer\\"
 APP_PATHS_KEY = "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\QuoviraPlayer.exe"
 OPTIONS_KEY = "HKEY_CURRENT_USER\\Software\\HALVORN\\QuoviraPlayer\\MP3"
+# The player answers the driver's state-report requests only when started
+# with this in its environment; a normal start answers no one.
+HARNESS_ENV = {"QUOVIRA_TEST_HARNESS": "1"}
 
 
 class WineError(RuntimeError):
@@ -194,11 +197,19 @@ class WineRoot:
             raise WineError("%s exited with %d: %s" % (" ".join(args), rc, stderr.strip()[-2000:]))
         return rc, stdout, stderr
 
-    def start(self, args, log="program"):
-        """Starts a wine program and returns its process (output to a log)."""
+    def start(self, args, log="program", extra_env=None):
+        """Starts a wine program and returns its process (output to a log);
+        extra_env changes the prefix's environment for this program only (a
+        value of None removes that name)."""
         logfile = self._log(log + ".log")
+        env = dict(self.env)
+        for name, value in (extra_env or {}).items():
+            if value is None:
+                env.pop(name, None)
+            else:
+                env[name] = value
         proc = subprocess.Popen(["wine"] + list(args), stdin=subprocess.DEVNULL, stdout=logfile, stderr=logfile,
-                                env=self.env, cwd=self.root)
+                                env=env, cwd=self.root)
         logfile.close()
         return proc
 
@@ -316,13 +327,16 @@ class Player:
         self.inst = installation
         self.proc = None
 
-    def start(self, *args, log="player"):
-        self.proc = self.wine.start([self.inst.exe] + [str(a) for a in args], log=log)
+    def start(self, *args, log="player", harness=True):
+        """Starts the player; with harness it answers state reports (the
+        driver's `state`), without it starts as a user would start it."""
+        self.proc = self.wine.start([self.inst.exe] + [str(a) for a in args], log=log,
+                                    extra_env=HARNESS_ENV if harness else dict.fromkeys(HARNESS_ENV))
         return self.proc
 
     def start_second(self, *args):
         """Another start while one runs; returns its exit code."""
-        proc = self.wine.start([self.inst.exe] + [str(a) for a in args], log="second")
+        proc = self.wine.start([self.inst.exe] + [str(a) for a in args], log="second", extra_env=HARNESS_ENV)
         return proc.wait(timeout=60)
 
     def driver(self, *args, timeout=60, check=True):

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/text/utf16.h"
+#include "tools/common/tool_main.h"
 #include "tools/qvload/load_playlist.h"
 #include "tools/qvload/load_skin.h"
 
@@ -19,7 +20,9 @@ const char kUsage[] =
     "  skin      a skin file (the picture layer, with the pictures it names)\n"
     "  controls  a control layer (\"skin.ini\": the push and radio buttons)\n";
 
-int Run(const std::vector<std::u16string>& args) {
+}  // namespace
+
+int ToolMain(const std::vector<std::u16string>& args) {
   if (args.size() != 2) {
     std::fprintf(stderr, "qvload: two arguments expected\n%s", kUsage);
     return qvload::kExitUsage;
@@ -41,19 +44,3 @@ int Run(const std::vector<std::u16string>& args) {
     std::fprintf(stderr, "qvload: %s: %s\n", qv::ToUtf8(args[1]).c_str(), result.reason.c_str());
   return result.exitCode;
 }
-
-}  // namespace
-
-#ifdef _WIN32
-int wmain(int argc, wchar_t** argv) {
-  std::vector<std::u16string> args;
-  for (int i = 1; i < argc; ++i) args.emplace_back(qv::AsU16(argv[i]));
-  return Run(args);
-}
-#else
-int main(int argc, char** argv) {
-  std::vector<std::u16string> args;
-  for (int i = 1; i < argc; ++i) args.push_back(qv::FromUtf8(argv[i]));
-  return Run(args);
-}
-#endif

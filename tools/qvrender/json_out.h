@@ -7,8 +7,6 @@
 
 namespace qvrender {
 
-std::string JsonString(std::string_view utf8);
-
 class JsonObject {
  public:
   JsonObject& Raw(std::string_view key, std::string_view json);

@@ -9,6 +9,7 @@
 #include "engine/plugins/ape/ape_decompressor.h"
 #include "engine/plugins/config_box.h"
 #include "engine/plugins/pcm_reduce.h"
+#include "engine/plugins/plugin_table.h"
 #include "platform/text/utf16.h"
 
 namespace qv {
@@ -23,7 +24,6 @@ int32_t ToInt32(int64_t v) {
   return static_cast<int32_t>(std::clamp<int64_t>(v, 0, std::numeric_limits<int32_t>::max()));
 }
 
-void Nothing() {}
 uint32_t Capabilities() { return kApeCapabilities; }
 
 int GetName(char16_t* name) {
@@ -31,7 +31,6 @@ int GetName(char16_t* name) {
   return 1;
 }
 
-int SetEqualizer(const void*) { return 0; }
 int GetExtCount() { return 3; }
 
 int GetExt(int index, char16_t* extension, char16_t* description) {
@@ -42,8 +41,6 @@ int GetExt(int index, char16_t* extension, char16_t* description) {
     default: return 0;
   }
 }
-
-int IsValidFile(const char16_t*) { return 1; }
 
 int OpenFile(void** context, const char16_t* path, PluginFileInfo* info) {
   *context = nullptr;
@@ -88,20 +85,27 @@ int Decode(void* context, PluginWaveHeader* header) {
   return retrieved == 0 ? kPluginDecodeLast : kPluginDecodeMore;
 }
 
-void Stop(void*) {}
 void Close(void* context) { delete Decompressor(context); }
-int GetTag(void*, TagInfo*) { return 0; }
-int GetFileTag(const char16_t*, TagInfo*) { return 0; }
-int OpenStreaming(void*, void*, void*) { return 0; }
-int DecodeStreaming(void*, void*, void*, void*) { return -1; }
+
+// The entries by name; the rest stay the shared defaults.
+DecoderPlugin ApeTable() {
+  DecoderPlugin t = DefaultPluginTable();
+  t.GetCapabilities = Capabilities;
+  t.GetName = GetName;
+  t.GetExtCount = GetExtCount;
+  t.GetExt = GetExt;
+  t.OpenFile = OpenFile;
+  t.Seek = Seek;
+  t.Start = Start;
+  t.Decode = Decode;
+  t.Close = Close;
+  return t;
+}
 
 }  // namespace
 
 DecoderPlugin* GetApePlugin() {
-  static DecoderPlugin table{kPluginVersion, kPluginCharWidth, nullptr, nullptr, Nothing, Nothing, Capabilities,
-                             GetName, SetEqualizer, ShowNoConfigurationBox, GetExtCount, GetExt, IsValidFile,
-                             OpenFile, Seek, Start, Decode, Stop, Close, GetTag, GetFileTag, OpenStreaming,
-                             DecodeStreaming, Nothing};
+  static DecoderPlugin table = ApeTable();
   return &table;
 }
 

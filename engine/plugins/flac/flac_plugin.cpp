@@ -8,6 +8,7 @@
 
 #include "engine/plugins/config_box.h"
 #include "engine/plugins/flac/flac_file_decoder.h"
+#include "engine/plugins/plugin_table.h"
 #include "platform/text/utf16.h"
 
 namespace qv {
@@ -23,7 +24,6 @@ bool HasFlacEnding(const char16_t* path) {
   return p.size() >= 5 && U16EqualsAsciiNoCase(p.substr(p.size() - 5), u".flac");
 }
 
-void Nothing() {}
 uint32_t Capabilities() { return kFlacCapabilities; }
 
 int GetName(char16_t* name) {
@@ -31,15 +31,12 @@ int GetName(char16_t* name) {
   return 1;
 }
 
-int SetEqualizer(const void*) { return 0; }
 int GetExtCount() { return 1; }
 
 int GetExt(int index, char16_t* extension, char16_t* description) {
   if (index != 0) return 0;
   return CopyExtension(u"flac", u"FLAC Files (*.flac)", extension, description);
 }
-
-int IsValidFile(const char16_t*) { return 1; }
 
 int OpenFile(void** context, const char16_t* path, PluginFileInfo* info) {
   *context = nullptr;
@@ -63,18 +60,27 @@ void Stop(void* context) {
 }
 
 void Close(void* context) { delete Decoder(context); }
-int GetTag(void*, TagInfo*) { return 0; }
-int GetFileTag(const char16_t*, TagInfo*) { return 0; }
-int OpenStreaming(void*, void*, void*) { return 0; }
-int DecodeStreaming(void*, void*, void*, void*) { return -1; }
+
+// The entries by name; the rest stay the shared defaults.
+DecoderPlugin FlacTable() {
+  DecoderPlugin t = DefaultPluginTable();
+  t.GetCapabilities = Capabilities;
+  t.GetName = GetName;
+  t.GetExtCount = GetExtCount;
+  t.GetExt = GetExt;
+  t.OpenFile = OpenFile;
+  t.Seek = Seek;
+  t.Start = Start;
+  t.Decode = Decode;
+  t.Stop = Stop;
+  t.Close = Close;
+  return t;
+}
 
 }  // namespace
 
 DecoderPlugin* GetFlacPlugin() {
-  static DecoderPlugin table{kPluginVersion, kPluginCharWidth, nullptr, nullptr, Nothing, Nothing, Capabilities,
-                             GetName, SetEqualizer, ShowNoConfigurationBox, GetExtCount, GetExt, IsValidFile,
-                             OpenFile, Seek, Start, Decode, Stop, Close, GetTag, GetFileTag, OpenStreaming,
-                             DecodeStreaming, Nothing};
+  static DecoderPlugin table = FlacTable();
   return &table;
 }
 

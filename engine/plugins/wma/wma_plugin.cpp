@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "engine/plugins/config_box.h"
+#include "engine/plugins/plugin_table.h"
 #include "engine/plugins/wma/asf_file.h"
 #include "engine/plugins/wma/wma_stream.h"
 #include "platform/dialog/message_box.h"
@@ -41,8 +42,6 @@ int GetName(char16_t* name) {
   U16CopyTruncated(name, kPluginTextChars, u"WMA Plug-in");
   return 0;
 }
-
-int SetEqualizer(const void*) { return 0; }
 
 int ShowConfig(WindowHandle owner) {
   return ShowMessageBox(owner, u"WMA Plug-in\nVersion 1.01", u"About", MessageBoxIcon::Information);
@@ -118,16 +117,32 @@ int GetFileTag(const char16_t* path, TagInfo* tags) {
   return 1;
 }
 
-int OpenStreaming(void*, void*, void*) { return 0; }
-int DecodeStreaming(void*, void*, void*, void*) { return -1; }
-void CloseStreaming() {}
+// The entries by name; the rest stay the shared defaults.
+DecoderPlugin WmaTable() {
+  DecoderPlugin t = DefaultPluginTable();
+  t.Init = Init;
+  t.Quit = Quit;
+  t.GetCapabilities = Capabilities;
+  t.GetName = GetName;
+  t.ShowConfig = ShowConfig;
+  t.GetExtCount = GetExtCount;
+  t.GetExt = GetExt;
+  t.IsValidFile = IsValidFile;
+  t.OpenFile = OpenFile;
+  t.Seek = Seek;
+  t.Start = Start;
+  t.Decode = Decode;
+  t.Stop = Stop;
+  t.Close = Close;
+  t.GetTag = GetTag;
+  t.GetFileTag = GetFileTag;
+  return t;
+}
 
 }  // namespace
 
 DecoderPlugin* GetWmaPlugin() {
-  static DecoderPlugin table{kPluginVersion, kPluginCharWidth, nullptr, nullptr, Init, Quit, Capabilities, GetName,
-                        SetEqualizer, ShowConfig, GetExtCount, GetExt, IsValidFile, OpenFile, Seek, Start, Decode,
-                        Stop, Close, GetTag, GetFileTag, OpenStreaming, DecodeStreaming, CloseStreaming};
+  static DecoderPlugin table = WmaTable();
   return &table;
 }
 
