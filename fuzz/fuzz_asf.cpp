@@ -10,7 +10,7 @@
 #include "engine/plugins/wma/asf_packet.h"
 #include "engine/plugins/wma/wma_plugin.h"
 #include "fuzz/decoder_fuzz_support.h"
-#include "tests/wma/passthrough_decoder.h"
+#include "tests/engine/plugins/wma/passthrough_decoder.h"
 
 namespace {
 

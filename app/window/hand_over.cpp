@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "app/shell/command_line.h"
-#include "app/shell/name_list.h"
-#include "app/shell/window_ids.h"
+#include "app/window_logic/command_line.h"
+#include "app/window_logic/name_list.h"
+#include "app/window_logic/window_ids.h"
 #include "platform/text/utf16.h"
 #include "playlist/extensions.h"
 

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "app/display/seek_fade.h"
+#include "app/display_logic/seek_fade.h"
 #include "app/effecthost/effect_host_link.h"
-#include "app/shell/command_routes.h"
-#include "app/shell/placement.h"
+#include "app/window_logic/command_routes.h"
+#include "app/window_logic/placement.h"
 #include "app/skin/control_set.h"
 #include "app/skinlib/skinlib.h"
 #include "app/ui/user_objects.h"

@@ -1,6 +1,6 @@
 // The close sequence and what the window keeps when it is destroyed.
-#include "app/shell/window_ids.h"
-#include "app/shell/window_settings.h"
+#include "app/window_logic/window_ids.h"
+#include "app/window_logic/window_settings.h"
 #include "app/window/main_wnd.h"
 
 namespace qv {

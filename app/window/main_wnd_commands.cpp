@@ -1,6 +1,6 @@
 // The command table and the skin buttons.
-#include "app/display/pointer_controls.h"
-#include "app/shell/window_ids.h"
+#include "app/display_logic/pointer_controls.h"
+#include "app/window_logic/window_ids.h"
 #include "app/window/main_wnd.h"
 #include "platform/text/utf16.h"
 

@@ -1,11 +1,11 @@
 // Construction, creation (WM_CREATE) and the accelerator table.
 #include <vector>
 
-#include "app/shell/accelerator_table.h"
-#include "app/shell/command_line.h"
-#include "app/shell/install_folder.h"
-#include "app/shell/window_ids.h"
-#include "app/shell/window_settings.h"
+#include "app/window_logic/accelerator_table.h"
+#include "app/window_logic/command_line.h"
+#include "app/window_logic/install_folder.h"
+#include "app/window_logic/window_ids.h"
+#include "app/window_logic/window_settings.h"
 #include "app/skin/skin_ini_failure_win32.h"
 #include "app/ui/gdi_objects.h"
 #include "app/window/hand_over.h"

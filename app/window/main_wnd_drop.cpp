@@ -3,8 +3,8 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include "app/shell/name_list.h"
-#include "app/shell/window_ids.h"
+#include "app/window_logic/name_list.h"
+#include "app/window_logic/window_ids.h"
 #include "app/window/main_wnd.h"
 #include "engine/engine_api.h"
 #include "platform/text/utf16.h"

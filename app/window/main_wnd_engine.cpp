@@ -1,5 +1,5 @@
 // The engine's status messages, and what the playlist asks of the display.
-#include "app/shell/window_ids.h"
+#include "app/window_logic/window_ids.h"
 #include "app/window/main_wnd.h"
 
 namespace qv {

@@ -1,6 +1,6 @@
 // The popup menus: the main menu, the playlist menu and the tray menu.
-#include "app/shell/menu_checks.h"
-#include "app/shell/window_ids.h"
+#include "app/window_logic/menu_checks.h"
+#include "app/window_logic/window_ids.h"
 #include "app/window/main_wnd.h"
 #include "app/window/player_app.h"
 #include "app/window/resource_ids.h"

@@ -1,8 +1,8 @@
 // The display's mouse regions: remaining time, seek bar, mute, volume,
 // repeat and shuffle; the rest goes to the playlist view and the banner.
-#include "app/display/mouse_regions.h"
-#include "app/display/pointer_controls.h"
-#include "app/shell/window_ids.h"
+#include "app/display_logic/mouse_regions.h"
+#include "app/display_logic/pointer_controls.h"
+#include "app/window_logic/window_ids.h"
 #include "app/window/main_wnd.h"
 
 namespace qv {

@@ -1,8 +1,8 @@
 // Painting the display, and repainting its parts.
-#include "app/display/display_layout.h"
-#include "app/display/stream_status.h"
-#include "app/display/time_value.h"
-#include "app/shell/window_ids.h"
+#include "app/display_logic/display_layout.h"
+#include "app/display_logic/stream_status.h"
+#include "app/display_logic/time_value.h"
+#include "app/window_logic/window_ids.h"
 #include "app/ui/device_contexts.h"
 #include "app/window/main_wnd.h"
 #include "app/window/player_app.h"

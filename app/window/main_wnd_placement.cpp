@@ -1,7 +1,7 @@
 // Placement, edge snapping, the dragging strip, minimizing and focus.
-#include "app/display/mouse_regions.h"
-#include "app/shell/placement.h"
-#include "app/shell/window_ids.h"
+#include "app/display_logic/mouse_regions.h"
+#include "app/window_logic/placement.h"
+#include "app/window_logic/window_ids.h"
 #include "app/window/main_wnd.h"
 
 namespace qv {

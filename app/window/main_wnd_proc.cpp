@@ -2,7 +2,7 @@
 #include <windowsx.h>
 
 #include "app/effecthost/effect_host_codes.h"
-#include "app/shell/window_ids.h"
+#include "app/window_logic/window_ids.h"
 #include "app/window/main_wnd.h"
 
 namespace qv {

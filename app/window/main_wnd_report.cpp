@@ -3,10 +3,10 @@
 // only when the test harness started the player.
 #include <string>
 
-#include "app/display/time_value.h"
+#include "app/display_logic/time_value.h"
 #include "app/effecthost/effect_host_link.h"
-#include "app/shell/test_harness.h"
-#include "app/shell/window_ids.h"
+#include "app/window_logic/test_harness.h"
+#include "app/window_logic/window_ids.h"
 #include "app/window/main_wnd.h"
 #include "platform/text/utf16.h"
 

@@ -1,6 +1,6 @@
 // The window's timers.
-#include "app/display/time_value.h"
-#include "app/shell/window_ids.h"
+#include "app/display_logic/time_value.h"
+#include "app/window_logic/window_ids.h"
 #include "app/window/main_wnd.h"
 
 namespace qv {

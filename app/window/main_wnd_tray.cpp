@@ -2,7 +2,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include "app/shell/window_ids.h"
+#include "app/window_logic/window_ids.h"
 #include "app/window/main_wnd.h"
 #include "app/window/player_app.h"
 #include "app/window/resource_ids.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/shell/command_line.h"
+#include "app/window_logic/command_line.h"
 #include "app/window/gdiplus_session.h"
 #include "app/window/hand_over.h"
 #include "app/window/main_wnd.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "app/display/digit_cells.h"
-#include "app/display/pointer_controls.h"
+#include "app/display_logic/digit_cells.h"
+#include "app/display_logic/pointer_controls.h"
 #include "app/ui/device_contexts.h"
 #include "app/ui/gdi_objects.h"
 #include "app/window/gdiplus_include.h"

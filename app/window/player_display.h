@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "app/display/display_layout.h"
-#include "app/display/text_scroll.h"
+#include "app/display_logic/display_layout.h"
+#include "app/display_logic/text_scroll.h"
 #include "app/skin/skin.h"
 
 namespace qv {
