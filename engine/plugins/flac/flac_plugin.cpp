@@ -24,63 +24,49 @@ bool HasFlacEnding(const char16_t* path) {
   return p.size() >= 5 && U16EqualsAsciiNoCase(p.substr(p.size() - 5), u".flac");
 }
 
-uint32_t Capabilities() { return kFlacCapabilities; }
+struct FlacEntries : PluginDefaults {
+  static uint32_t GetCapabilities() { return kFlacCapabilities; }
 
-int GetName(char16_t* name) {
-  U16CopyTruncated(name, kPluginTextChars, u"FLAC Plug-in");
-  return 1;
-}
+  static int GetName(char16_t* name) {
+    U16CopyTruncated(name, kPluginTextChars, u"FLAC Plug-in");
+    return 1;
+  }
 
-int GetExtCount() { return 1; }
+  static int GetExtCount() { return 1; }
 
-int GetExt(int index, char16_t* extension, char16_t* description) {
-  if (index != 0) return 0;
-  return CopyExtension(u"flac", u"FLAC Files (*.flac)", extension, description);
-}
+  static int GetExt(int index, char16_t* extension, char16_t* description) {
+    if (index != 0) return 0;
+    return CopyExtension(u"flac", u"FLAC Files (*.flac)", extension, description);
+  }
 
-int OpenFile(void** context, const char16_t* path, PluginFileInfo* info) {
-  *context = nullptr;
-  if (!path || !HasFlacEnding(path)) return 0;
-  std::unique_ptr<FileDecoder> decoder(new (std::nothrow) FileDecoder);
-  if (!decoder || !decoder->is_valid() || !decoder->Open(path)) return 0;
-  *info = decoder->Info();
-  *context = decoder.release();
-  return 1;
-}
+  static int OpenFile(void** context, const char16_t* path, PluginFileInfo* info) {
+    *context = nullptr;
+    if (!path || !HasFlacEnding(path)) return 0;
+    std::unique_ptr<FileDecoder> decoder(new (std::nothrow) FileDecoder);
+    if (!decoder || !decoder->is_valid() || !decoder->Open(path)) return 0;
+    *info = decoder->Info();
+    *context = decoder.release();
+    return 1;
+  }
 
-int32_t Seek(void* context, int32_t ms) { return context ? Decoder(context)->Seek(ms) : kPluginSeekFailed; }
-int Start(void* context) { return context ? 1 : 0; }
+  static int32_t Seek(void* context, int32_t ms) { return context ? Decoder(context)->Seek(ms) : kPluginSeekFailed; }
+  static int Start(void* context) { return context ? 1 : 0; }
 
-int Decode(void* context, PluginWaveHeader* header) {
-  return context ? Decoder(context)->Decode(header) : kPluginDecodeError;
-}
+  static int Decode(void* context, PluginWaveHeader* header) {
+    return context ? Decoder(context)->Decode(header) : kPluginDecodeError;
+  }
 
-void Stop(void* context) {
-  if (context) Decoder(context)->Rewind();
-}
+  static void Stop(void* context) {
+    if (context) Decoder(context)->Rewind();
+  }
 
-void Close(void* context) { delete Decoder(context); }
-
-// The entries by name; the rest stay the shared defaults.
-DecoderPlugin FlacTable() {
-  DecoderPlugin t = DefaultPluginTable();
-  t.GetCapabilities = Capabilities;
-  t.GetName = GetName;
-  t.GetExtCount = GetExtCount;
-  t.GetExt = GetExt;
-  t.OpenFile = OpenFile;
-  t.Seek = Seek;
-  t.Start = Start;
-  t.Decode = Decode;
-  t.Stop = Stop;
-  t.Close = Close;
-  return t;
-}
+  static void Close(void* context) { delete Decoder(context); }
+};
 
 }  // namespace
 
 DecoderPlugin* GetFlacPlugin() {
-  static DecoderPlugin table = FlacTable();
+  static DecoderPlugin table = PluginTable<FlacEntries>();
   return &table;
 }
 

@@ -29,120 +29,100 @@ std::mutex& PluginLock() {
   return *lock;
 }
 
-void Init() {
-  EnterComApartment();
-  PluginLock();
-}
-
-void Quit() { LeaveComApartment(); }
-
-uint32_t Capabilities() { return kWmaCapabilities; }
-
-int GetName(char16_t* name) {
-  U16CopyTruncated(name, kPluginTextChars, u"WMA Plug-in");
-  return 0;
-}
-
-int ShowConfig(WindowHandle owner) {
-  return ShowMessageBox(owner, u"WMA Plug-in\nVersion 1.01", u"About", MessageBoxIcon::Information);
-}
-
-int GetExtCount() { return 1; }
-
-int GetExt(int index, char16_t* extension, char16_t* description) {
-  switch (index) {
-    case 0: return CopyExtension(u"wma", u"Windows Media Audio Files (*.wma)", extension, description);
-    case 1: return CopyExtension(u"wmv", u"Windows Media Video Files (*.wmv)", extension, description);
-    case 2: return CopyExtension(u"asf", u"Advanced Systems Format Files (*.asf)", extension, description);
-    default: return 0;
+struct WmaEntries : PluginDefaults {
+  static void Init() {
+    EnterComApartment();
+    PluginLock();
   }
-}
 
-int IsValidFile(const char16_t* path) {
-  WideFile file;
-  return path && file.Open(path, FileMode::Read) && StartsWithAsfHeader(file) ? 1 : 0;
-}
+  static void Quit() { LeaveComApartment(); }
 
-int OpenFile(void** context, const char16_t* path, PluginFileInfo* info) {
-  *context = nullptr;
-  std::unique_ptr<WmaStream> stream = WmaStream::Open(path);
-  if (!stream) return 0;
-  *info = stream->Info();
-  *context = stream.release();
-  return 1;
-}
+  static uint32_t GetCapabilities() { return kWmaCapabilities; }
 
-int32_t Seek(void* context, int32_t ms) {
-  std::lock_guard<std::mutex> lock(PluginLock());
-  return context ? Stream(context)->Seek(ms) : kPluginSeekFailed;
-}
+  static int GetName(char16_t* name) {
+    U16CopyTruncated(name, kPluginTextChars, u"WMA Plug-in");
+    return 0;
+  }
 
-// Start and Stop take the lock too: a seek from the caller's thread may
-// come at any time.
-int Start(void* context) {
-  if (!context) return 0;
-  std::lock_guard<std::mutex> lock(PluginLock());
-  Stream(context)->Start();
-  return 1;
-}
+  static int ShowConfig(WindowHandle owner) {
+    return ShowMessageBox(owner, u"WMA Plug-in\nVersion 1.01", u"About", MessageBoxIcon::Information);
+  }
 
-int Decode(void* context, PluginWaveHeader* header) {
-  std::lock_guard<std::mutex> lock(PluginLock());
-  return context ? Stream(context)->Decode(header) : kPluginDecodeError;
-}
+  static int GetExtCount() { return 1; }
 
-void Stop(void* context) {
-  if (!context) return;
-  std::lock_guard<std::mutex> lock(PluginLock());
-  Stream(context)->Stop();
-}
+  static int GetExt(int index, char16_t* extension, char16_t* description) {
+    switch (index) {
+      case 0: return CopyExtension(u"wma", u"Windows Media Audio Files (*.wma)", extension, description);
+      case 1: return CopyExtension(u"wmv", u"Windows Media Video Files (*.wmv)", extension, description);
+      case 2: return CopyExtension(u"asf", u"Advanced Systems Format Files (*.asf)", extension, description);
+      default: return 0;
+    }
+  }
 
-void Close(void* context) { delete Stream(context); }
+  static int IsValidFile(const char16_t* path) {
+    WideFile file;
+    return path && file.Open(path, FileMode::Read) && StartsWithAsfHeader(file) ? 1 : 0;
+  }
 
-int GetTag(void* context, TagInfo* tags) {
-  if (!context) return 0;
-  *tags = Stream(context)->Tags();
-  return 1;
-}
+  static int OpenFile(void** context, const char16_t* path, PluginFileInfo* info) {
+    *context = nullptr;
+    std::unique_ptr<WmaStream> stream = WmaStream::Open(path);
+    if (!stream) return 0;
+    *info = stream->Info();
+    *context = stream.release();
+    return 1;
+  }
 
-// Only the header is read: no decoder object is made for tags.
-int GetFileTag(const char16_t* path, TagInfo* tags) {
-  *tags = TagInfo{};
-  WideFile file;
-  if (!path || !file.Open(path, FileMode::Read)) return 0;
-  AsfHeader header;
-  uint64_t headerSize = 0;
-  if (!ReadAsfHeader(file, &header, &headerSize) || header.durationMs == 0 || !header.hasAudio) return 0;
-  *tags = header.tags;
-  return 1;
-}
+  static int32_t Seek(void* context, int32_t ms) {
+    std::lock_guard<std::mutex> lock(PluginLock());
+    return context ? Stream(context)->Seek(ms) : kPluginSeekFailed;
+  }
 
-// The entries by name; the rest stay the shared defaults.
-DecoderPlugin WmaTable() {
-  DecoderPlugin t = DefaultPluginTable();
-  t.Init = Init;
-  t.Quit = Quit;
-  t.GetCapabilities = Capabilities;
-  t.GetName = GetName;
-  t.ShowConfig = ShowConfig;
-  t.GetExtCount = GetExtCount;
-  t.GetExt = GetExt;
-  t.IsValidFile = IsValidFile;
-  t.OpenFile = OpenFile;
-  t.Seek = Seek;
-  t.Start = Start;
-  t.Decode = Decode;
-  t.Stop = Stop;
-  t.Close = Close;
-  t.GetTag = GetTag;
-  t.GetFileTag = GetFileTag;
-  return t;
-}
+  // Start and Stop take the lock too: a seek from the caller's thread may
+  // come at any time.
+  static int Start(void* context) {
+    if (!context) return 0;
+    std::lock_guard<std::mutex> lock(PluginLock());
+    Stream(context)->Start();
+    return 1;
+  }
+
+  static int Decode(void* context, PluginWaveHeader* header) {
+    std::lock_guard<std::mutex> lock(PluginLock());
+    return context ? Stream(context)->Decode(header) : kPluginDecodeError;
+  }
+
+  static void Stop(void* context) {
+    if (!context) return;
+    std::lock_guard<std::mutex> lock(PluginLock());
+    Stream(context)->Stop();
+  }
+
+  static void Close(void* context) { delete Stream(context); }
+
+  static int GetTag(void* context, TagInfo* tags) {
+    if (!context) return 0;
+    *tags = Stream(context)->Tags();
+    return 1;
+  }
+
+  // Only the header is read: no decoder object is made for tags.
+  static int GetFileTag(const char16_t* path, TagInfo* tags) {
+    *tags = TagInfo{};
+    WideFile file;
+    if (!path || !file.Open(path, FileMode::Read)) return 0;
+    AsfHeader header;
+    uint64_t headerSize = 0;
+    if (!ReadAsfHeader(file, &header, &headerSize) || header.durationMs == 0 || !header.hasAudio) return 0;
+    *tags = header.tags;
+    return 1;
+  }
+};
 
 }  // namespace
 
 DecoderPlugin* GetWmaPlugin() {
-  static DecoderPlugin table = WmaTable();
+  static DecoderPlugin table = PluginTable<WmaEntries>();
   return &table;
 }
 
