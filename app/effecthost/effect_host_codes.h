@@ -19,6 +19,7 @@ constexpr uint32_t kModeKind1 = 1626;      // also first of a preset or preset f
 constexpr uint32_t kModeKind4To5 = 2024;
 constexpr uint32_t kModeKind6 = 2025;
 constexpr uint32_t kModeKind7 = 2026;
+constexpr uint32_t kQvReset = 1540;       // kind 2: the recommended values were loaded
 constexpr uint32_t kQbs = 1535;            // lParam 0, 1536, 1537, 1538 or 1539
 constexpr uint32_t kPresetApplied = 1538;  // lParam: the preset
 constexpr uint32_t kMinimized = 1531;
