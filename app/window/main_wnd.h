@@ -22,7 +22,7 @@
 #include "app/ui/window.h"
 #include "app/window/owners/ad_banner.h"
 #include "app/window/owners/effect_dialogs.h"
-#include "app/window/owners/enhancement_modes.h"
+#include "app/window/enhancement_modes.h"
 #include "app/window/owners/file_associations.h"
 #include "app/window/owners/option_dialogs.h"
 #include "app/window/owners/playlist_dialog.h"
@@ -140,6 +140,8 @@ class CMainWnd : public PlaylistHost, public ui::Window {
 
   // The state report for the driver tool (main_wnd_report.cpp).
   void ReportState(HWND to);
+  void ReportRecords(HWND to);
+  void ReportModes(std::u16string& report);
 
   ui::AcceleratorTable accelerators_;
   HMENU openMenu_ = nullptr;  // the submenu being tracked, owned by its menu
@@ -186,7 +188,6 @@ class CMainWnd : public PlaylistHost, public ui::Window {
   // Focus bookkeeping with the effect host.
   bool activatedByMouse_ = true;
   bool hostAnnounced_ = true;
-  bool speaker_ = true;
   // Tray icon.
   bool trayShown_ = false;
   ui::Icon trayIcon_;

@@ -18,7 +18,7 @@ void CMainWnd::OnClose() {
   ShowWindow(hwnd_, SW_HIDE);
   SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   ShowWindow(hwnd_, SW_RESTORE);
-  options_->Speaker = speaker_ ? 1 : 0;
+  options_->Speaker = modes_.Flags().spk ? 1 : 0;
   options_->SaveSettings(engine_);
   display_.Release();
   KillTimer(hwnd_, timer::kRefresh);

@@ -80,7 +80,7 @@ void CMainWnd::OnSkinButton(const wchar_t* name) {
     case ButtonRoute::Close:
       Engine_EnableSpectrum(engine_, 0);
       hostAnnounced_ = false;
-      effectDialogs_.ClosePanel();
+      modes_.ClosePanelForExit();
       host_.PanelClosed();
       SendMessageW(hwnd_, WM_CLOSE, 0, 0);
       break;

@@ -135,11 +135,20 @@ LRESULT CMainWnd::OnCreate() {
   if (!ControlLayerReadable(path)) ExitForMissingSkinIni(hwnd_);
   controlLayer_.Load(path.c_str());
   BuildSkinControls(ReadControlLayerFrom(controlLayer_), hwnd_, GetAppInstance(), controls_);
-  modes_.ReadFromEngine(engine_, controls_);
-
-  speaker_ = options_->Speaker != 0;
-  if (HWND spk = controls_.radioByEntry[kSpeakerRadioEntry]) SendMessageW(spk, BM_SETCHECK, speaker_ ? 1 : 0, 0);
-  if (HWND ear = controls_.radioByEntry[kEarphoneRadioEntry]) SendMessageW(ear, BM_SETCHECK, speaker_ ? 0 : 1, 0);
+  ModeWindow modeWindow;
+  modeWindow.window = hwnd_;
+  modeWindow.engine = engine_;
+  modeWindow.controls = &controls_;
+  modeWindow.host = &host_;
+  modeWindow.options = options_.get();
+  modeWindow.dialogs = &effectDialogs_;
+  modeWindow.hostAnnounced = &hostAnnounced_;
+  modeWindow.twoChannels = [this] {
+    const PlaylistEntry* entry = playlist_->GetEntry(playlist_->CurrentIndex());
+    return entry && entry->Track.Channels == 2;
+  };
+  modes_.Attach(modeWindow);
+  modes_.ReadFromEngine(options_->Speaker != 0);
 
   options_->TopMost = options_->TopMost ? 0 : 1;
   ToggleTopMost();

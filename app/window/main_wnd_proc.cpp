@@ -97,6 +97,9 @@ LRESULT CMainWnd::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case msg::kReportState:
       ReportState(reinterpret_cast<HWND>(lParam));
       return 0;
+    case msg::kReportRecords:
+      ReportRecords(reinterpret_cast<HWND>(lParam));
+      return 0;
     case msg::kSkinButtonClick:
       OnSkinButton(reinterpret_cast<const wchar_t*>(lParam));
       return 0;

@@ -1,7 +1,9 @@
 // The state report: what the window holds and shows, as "key=value" lines,
 // sent back by WM_COPYDATA to the window that asked (the driver tool), and
 // only when the test harness started the player.
+#include <cstring>
 #include <string>
+#include <utility>
 
 #include "app/display_logic/time_value.h"
 #include "app/effecthost/effect_host_link.h"
@@ -64,21 +66,7 @@ void CMainWnd::ReportState(HWND to) {
   Line(r, "menuOpen", openMenu_ ? 1 : 0);
   Line(r, "paintMs", lastPaintMs_);
   Line(r, "firstPaintQpc", firstPaintQpc_);
-  // The effects the engine runs on every block, as the options left them.
-  EffectParams effects = {};
-  QbsParams qbs = {};
-  SpectrumBands bands = {};
-  Engine_GetEffectParams(engine_, &effects);
-  Engine_GetSurroundParams(engine_, &qbs);
-  Line(r, "fx.qvEq", effects.qvEqOn);
-  Line(r, "fx.lastEq", effects.lastEqOn);
-  Line(r, "fx.myEq", effects.myEqOn);
-  Line(r, "fx.crossover", effects.crossoverOn);
-  Line(r, "fx.compressor", effects.compressorOn);
-  Line(r, "fx.expander", effects.expanderOn);
-  Line(r, "fx.wide", qbs.wideOn);
-  Line(r, "fx.reverb", qbs.reverbOn);
-  Line(r, "fx.spectrum", Engine_GetSpectrum(engine_, &bands));
+  ReportModes(r);
   RECT w = {};
   GetWindowRect(hwnd_, &w);
   Line(r, "left", w.left);
@@ -87,6 +75,54 @@ void CMainWnd::ReportState(HWND to) {
   Line(r, "height", w.bottom - w.top);
   effecthost::SendCopyData(to, hwnd_, copydata::kStateReport, r.data(),
                            static_cast<uint32_t>(r.size() * sizeof(char16_t)));
+}
+
+void CMainWnd::ReportModes(std::u16string& r) {
+  const modes::ModeFlags& f = modes_.Flags();
+  const std::pair<const char*, bool> flags[] = {
+      {"mode.eq", f.eq}, {"mode.co", f.co}, {"mode.qv", f.qv},   {"mode.we", f.we},   {"mode.ef", f.ef},
+      {"mode.ef2", f.ef2}, {"mode.cp", f.cp}, {"mode.ep", f.ep}, {"mode.drc", f.drc}, {"mode.spk", f.spk},
+      {"mode.ear", f.ear}, {"mode.arrow", f.arrow}, {"mode.panel", modes_.PanelShown()}};
+  for (const auto& [key, on] : flags) Line(r, key, on ? 1 : 0);
+  Line(r, "preset", options_->SavedPreset);
+  // What the radios show, and whether they can be clicked and are seen.
+  for (const auto& [name, radio] : controls_.radioByName) {
+    std::string key = "radio." + ToUtf8(name);
+    HWND h = FindWindowExW(hwnd_, nullptr, nullptr, AsWide(name.c_str()));
+    Line(r, key.c_str(), h ? static_cast<long long>(SendMessageW(h, BM_GETCHECK, 0, 0)) : -1);
+    Line(r, (key + ".enabled").c_str(), h && IsWindowEnabled(h) ? 1 : 0);
+    Line(r, (key + ".visible").c_str(), h && IsWindowVisible(h) ? 1 : 0);
+  }
+  // The effects the engine runs on every block.
+  EffectParams effects = {};
+  QbsParams qbs = {};
+  SpectrumBands bands = {};
+  Engine_GetEffectParams(engine_, &effects);
+  Engine_GetSurroundParams(engine_, &qbs);
+  Line(r, "fx.qvEq", effects.qvEqOn);
+  Line(r, "fx.lastEq", effects.lastEqOn);
+  Line(r, "fx.myEq", effects.myEqOn);
+  Line(r, "fx.drcEq", effects.drcEqOn);
+  Line(r, "fx.drcFlag", effects.drcFlag);
+  Line(r, "fx.crossover", effects.crossoverOn);
+  Line(r, "fx.compressor", effects.compressorOn);
+  Line(r, "fx.expander", effects.expanderOn);
+  Line(r, "fx.wide", qbs.wideOn);
+  Line(r, "fx.reverb", qbs.reverbOn);
+  Line(r, "fx.qbsFlag", qbs.qbsFlag);
+  Line(r, "fx.spectrum", Engine_GetSpectrum(engine_, &bands));
+}
+
+void CMainWnd::ReportRecords(HWND to) {
+  if (!StartedByTestHarness() || !to || !IsWindow(to)) return;
+  uint8_t both[sizeof(EffectParams) + sizeof(QbsParams)] = {};
+  EffectParams effects = {};
+  QbsParams qbs = {};
+  Engine_GetEffectParams(engine_, &effects);
+  Engine_GetSurroundParams(engine_, &qbs);
+  std::memcpy(both, &effects, sizeof effects);
+  std::memcpy(both + sizeof effects, &qbs, sizeof qbs);
+  effecthost::SendCopyData(to, hwnd_, copydata::kEffectRecords, both, sizeof both);
 }
 
 }  // namespace qv

@@ -62,6 +62,7 @@ constexpr uint32_t kStreamInfoRepaint = 21025;
 // Private to the program and its driver tool (WM_APP range).
 constexpr uint32_t kPendingNames = 0x8000 + 1;  // command lines handed over, waiting in the window
 constexpr uint32_t kReportState = 0x8000 + 100;  // wParam 0, lParam: window that receives the report
+constexpr uint32_t kReportRecords = 0x8000 + 101;  // likewise, for the engine's effect records
 }  // namespace msg
 
 // WM_COPYDATA codes (dwData) the main window accepts.
@@ -70,6 +71,8 @@ namespace copydata {
 constexpr uint32_t kCommandLine = 0x51504C43;
 // The state report sent back to whoever asked with msg::kReportState.
 constexpr uint32_t kStateReport = 0x51505352;
+// The engine's EffectParams followed by its QbsParams, sent back likewise.
+constexpr uint32_t kEffectRecords = 0x51504652;
 }  // namespace copydata
 
 // Timer identifiers and periods (ms).

@@ -14,6 +14,14 @@ HWND FindPlayer(DWORD timeoutMs);
 // does not answer within timeoutMs.
 std::wstring QueryState(HWND player, DWORD timeoutMs);
 
+// Asks the window for the engine's effect records (EffectParams then
+// QbsParams, raw); empty when it does not answer within timeoutMs.
+std::string QueryEffectRecords(HWND player, DWORD timeoutMs);
+
+// Presses and releases the left button on the player's skinned control
+// named name, as a user's click; false when there is no such control.
+bool ClickControl(HWND player, const std::wstring& name, DWORD timeoutMs);
+
 // Finds a top-level window by its title (any class), waiting up to timeoutMs.
 HWND FindTitled(const std::wstring& title, DWORD timeoutMs);
 

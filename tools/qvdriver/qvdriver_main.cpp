@@ -12,6 +12,10 @@
 //   key VK                 key down and up (posted, as typed keys arrive)
 //   move X Y               move the window's top-left corner to screen (X, Y)
 //   grab FILE              the window's pixels to FILE (.png or .bmp)
+//   button NAME            click the skinned control NAME (as a user's click)
+//   records FX QBS         the engine's EffectParams and QbsParams records,
+//                          raw, to the files FX and QBS (as qvrender's
+//                          --effect-params and --qbs-params read them)
 //   dialog TITLE [press]   wait for a window titled TITLE, print its texts,
 //                          with "press" press its OK button
 //   sleep MS
@@ -52,6 +56,13 @@ void Print(const std::wstring& text) {
 int Fail(const wchar_t* what) {
   std::fwprintf(stderr, L"qvdriver: %ls\n", what);
   return 1;
+}
+
+bool WriteBytes(const std::wstring& path, const std::string& bytes) {
+  FILE* f = _wfopen(path.c_str(), L"wb");
+  if (!f) return false;
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  return std::fclose(f) == 0 && ok;
 }
 
 HWND Player() { return qvdriver::FindPlayer(g_timeoutMs); }
@@ -98,6 +109,19 @@ int Run(const Args& a) {
     if (report.empty()) return Fail(L"no state report");
     Print(report);
     return 0;
+  }
+  if (name == L"button") {
+    if (!need(1)) return 2;
+    return qvdriver::ClickControl(player, a[1], g_timeoutMs) ? 0 : Fail(L"no such control");
+  }
+  if (name == L"records") {
+    if (!need(2)) return 2;
+    std::string bytes = qvdriver::QueryEffectRecords(player, g_timeoutMs);
+    constexpr size_t kEffectParams = 1240, kQbsParams = 40;
+    if (bytes.size() != kEffectParams + kQbsParams) return Fail(L"no effect records");
+    return WriteBytes(a[1], bytes.substr(0, kEffectParams)) && WriteBytes(a[2], bytes.substr(kEffectParams))
+               ? 0
+               : Fail(L"cannot write the records");
   }
   if (name == L"command") {
     if (!need(1) || !Number(a[1], n1)) return 2;

@@ -11,6 +11,7 @@ namespace qv {
 class CEffectDialogs {
  public:
   void RunSettingsSheet(HWND /*owner*/, EngineHandle /*engine*/) {}
+  void OpenPanel(HWND /*owner*/, EngineHandle /*engine*/) {}
   void ClosePanel() {}
 };
 
