@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 
+#include "effects/effect_settings.h"
 #include "options/option_value.h"
 
 namespace qv {
@@ -74,20 +75,34 @@ void COptions::LoadSettings(EngineHandle engine) {
   Engine_GetOptions(engine, &EngineOptions);
   Engine_GetStreamingOptions(engine, &StreamingOptions);
 
+  EffectParams fx{};
+  QbsParams qbs{};
   std::unique_ptr<SettingsKey> key;
   if (store_.Open(SettingsRoot::CurrentUser, kOptionsKey, KeyAccess::Read, key) != kSettingsOk) {
     SetFirstRunValues();
-    SetFirstRunEffects(engine);
+    SetFirstStartEffects(fx, qbs);
+    Engine_SetSurroundParams(engine, &qbs);
   } else {
-    LoadEffectValues(*key, engine);
+    ReadPlayerEffectValues(*key, fx, qbs);
+    Engine_SetSurroundParams(engine, &qbs);
     ReadValues(*key);
     key.reset();
-    LoadOtherEffectKeys(engine);
+    ::qv::LoadMyEq(store_, fx);
+    // The enhancement curve is loaded but starts switched off.
+    ::qv::LoadEnhancedEq(store_, fx);
+    fx.drcEqOn = 0;
   }
-  ApplyEffectsToEngine(engine);
+  fx.drcFlag = 0;
+  Engine_SetEffectParams(engine, &fx);
   Engine_SetOptions(engine, &EngineOptions);
   Engine_SetStreamingOptions(engine, &StreamingOptions);
 }
+
+void COptions::LoadMyEq(EffectParams* fx) { ::qv::LoadMyEq(store_, *fx); }
+void COptions::LoadEnhancedEq(EffectParams* fx) { ::qv::LoadEnhancedEq(store_, *fx); }
+void COptions::LoadDrcEq(EffectParams* fx) { ::qv::LoadDrcEq(store_, *fx); }
+void COptions::LoadDrcEnhancedEq(EffectParams* fx) { ::qv::LoadDrcEnhancedEq(store_, *fx); }
+void COptions::ResetEffects(EffectParams* fx, QbsParams* qbs) { ::qv::ResetEffects(*fx, *qbs); }
 
 long COptions::WriteValues(SettingsKey& key) {
   long first = kSettingsOk;
@@ -102,7 +117,12 @@ long COptions::SaveSettings(EngineHandle engine) {
   std::unique_ptr<SettingsKey> key;
   long rc = store_.Create(SettingsRoot::CurrentUser, kOptionsKey, key);
   if (rc != kSettingsOk) return rc;
-  long effects = SaveEffectValues(*key, engine);
+  // Without an engine there are no records to save; the stored ones stay.
+  long effects = kSettingsOk;
+  EffectParams fx{};
+  QbsParams qbs{};
+  if (Engine_GetSurroundParams(engine, &qbs) && Engine_GetEffectParams(engine, &fx))
+    effects = WritePlayerEffectValues(*key, fx, qbs);
   long values = WriteValues(*key);
   return effects != kSettingsOk ? effects : values;
 }

@@ -1,6 +1,7 @@
 // COptions: the player's general settings, loaded from and saved to the
-// per-user options key. The effect settings pass through the same two
-// operations, at the hooks below.
+// per-user options key. The effect settings, kept in the same key, pass
+// through the same two operations straight between the registry and the
+// engine.
 #pragma once
 
 #include <cstddef>
@@ -29,13 +30,22 @@ class COptions {
   COptions(const COptions&) = delete;
   COptions& operator=(const COptions&) = delete;
 
-  // Writes every option (and the effect settings) to the options key. 0, or
-  // the error of the key that could not be created (then nothing is written)
-  // or of the first value that could not be written.
+  // Writes the engine's effect records and every option to the options key.
+  // 0, or the error of the key that could not be created (then nothing is
+  // written) or of the first value that could not be written.
   virtual long SaveSettings(EngineHandle engine);
-  // Reads the options key (first-run values when it cannot be opened) and
-  // hands the engine options to the engine.
+  // Reads the options key and the tester's effect keys (first-run values
+  // when the options key cannot be opened) and hands the effect records and
+  // the engine options to the engine.
   virtual void LoadSettings(EngineHandle engine);
+
+  // The effect commands' loaders and defaults, on the caller's records,
+  // which the caller then applies (see effects/effect_settings.h).
+  virtual void LoadMyEq(EffectParams* fx);
+  virtual void LoadEnhancedEq(EffectParams* fx);
+  virtual void LoadDrcEq(EffectParams* fx);
+  virtual void LoadDrcEnhancedEq(EffectParams* fx);
+  virtual void ResetEffects(EffectParams* fx, QbsParams* qbs);
 
   // The values, in the order the object has always kept them.
   qv::EngineOptions EngineOptions{};
@@ -67,14 +77,6 @@ class COptions {
 
  protected:
   SettingsStore& Store() { return store_; }
-
-  // The effect settings' part of loading and saving, at the points where it
-  // belongs in the sequence. The options key is open in each call.
-  virtual void LoadEffectValues(SettingsKey& /*optionsKey*/, EngineHandle /*engine*/) {}
-  virtual void SetFirstRunEffects(EngineHandle /*engine*/) {}
-  virtual void LoadOtherEffectKeys(EngineHandle /*engine*/) {}
-  virtual void ApplyEffectsToEngine(EngineHandle /*engine*/) {}
-  virtual long SaveEffectValues(SettingsKey& /*optionsKey*/, EngineHandle /*engine*/) { return kSettingsOk; }
 
  private:
   void SetFirstRunValues();

@@ -24,7 +24,7 @@ TEST(OptionsSave, WritesEveryValueWithItsNameTypeAndSizeInOrder) {
   SetSamples(options);
   ASSERT_EQ(options.SaveSettings(engine.get()), kSettingsOk);
 
-  auto values = store.Values(SettingsRoot::CurrentUser, kOptionsKey);
+  auto values = OptionValuesWritten(store);
   ASSERT_EQ(values.size(), SaveOrder().size());
   for (size_t i = 0; i < values.size(); ++i) EXPECT_EQ(values[i].name, SaveOrder()[i]) << i;
 
@@ -116,7 +116,7 @@ TEST(OptionsSave, BaseOptionsWriteNoWindowAlpha) {
   MemorySettingsStore store;
   COptions options(store);
   ASSERT_EQ(options.SaveSettings(engine.get()), kSettingsOk);
-  auto values = store.Values(SettingsRoot::CurrentUser, kOptionsKey);
+  auto values = OptionValuesWritten(store);
   EXPECT_EQ(values.size(), SaveOrder().size() - 1);
   EXPECT_NE(values.back().name, u"Window Alpha");
 }

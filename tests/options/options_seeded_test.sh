@@ -45,6 +45,7 @@ grep -Eq '^ +OutputBufferLen +REG_DWORD +0x14$' <<<"$query"
 grep -Eq '^ +ScrollTitle +REG_DWORD +0x0$' <<<"$query"
 grep -Eq '^ +LastDir +REG_SZ +C:\\Music\\Seeded$' <<<"$query"
 grep -Eq '^ +StreamingProxy +REG_SZ *$' <<<"$query"
-[ "$(grep -c 'REG_DWORD' <<<"$query")" -eq 26 ]
+# 26 DWORD options after the 127 effect values.
+[ "$(grep -c 'REG_DWORD' <<<"$query")" -eq 153 ]
 [ "$(grep -c 'REG_SZ' <<<"$query")" -eq 3 ]
 "$scripts/run" --root "$root" reg delete 'HKCU\Software\HALVORN\QuoviraPlayer\MP3' /f >/dev/null

@@ -76,4 +76,15 @@ void MakeOptionsKey(MemorySettingsStore& store) {
   store.Create(SettingsRoot::CurrentUser, kOptionsKey, key);
 }
 
+std::vector<MemorySettingsStore::Value> OptionValuesWritten(const MemorySettingsStore& store) {
+  std::vector<MemorySettingsStore::Value> values = store.Values(SettingsRoot::CurrentUser, kOptionsKey);
+  for (size_t i = 0; i < values.size(); ++i) {
+    if (values[i].name == u"Expander Rel Time H") {
+      values.erase(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+      break;
+    }
+  }
+  return values;
+}
+
 }  // namespace qv::test

@@ -49,4 +49,9 @@ void PutDword(MemorySettingsStore& store, std::u16string_view name, uint32_t val
 void PutRaw(MemorySettingsStore& store, std::u16string_view name, uint32_t type, const void* data, uint32_t size);
 void MakeOptionsKey(MemorySettingsStore& store);
 
+// The options key's values after the effect values, which SaveSettings
+// writes first and which end with "Expander Rel Time H" (tests/effects
+// checks them); all of them when there are none.
+std::vector<MemorySettingsStore::Value> OptionValuesWritten(const MemorySettingsStore& store);
+
 }  // namespace qv::test
