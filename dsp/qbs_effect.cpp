@@ -1,6 +1,7 @@
 #include "dsp/qbs_effect.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "dsp/flush_to_zero.h"
 #include "dsp/sample_convert.h"
@@ -9,8 +10,13 @@ namespace qv {
 
 void QbsEffect::SetParams(const QbsParams& params) {
   CountedLockGuard guard(lock_);
-  params_ = params;
-  params_.qbsFlag = 0;
+  QbsParams next = params;
+  next.qbsFlag = 0;
+  // The same record again (the player re-applies its modes whenever a track
+  // starts) keeps the tails and memories: clearing them mid-stream is heard
+  // as a click and a reverberation that drops out.
+  const bool changed = std::memcmp(&next, &params_, sizeof next) != 0;
+  params_ = next;
   settings_.mode = params.wideMode;
   settings_.surround = params.wideSurround;
   settings_.bass = params.wideBass;
@@ -18,7 +24,7 @@ void QbsEffect::SetParams(const QbsParams& params) {
   settings_.feedback = params.reverbFeedback;
   settings_.shortDelay = params.reverbShortDelay;
   settings_.longDelay = params.reverbLongDelay;
-  if (channels_ != 0 && rate_ != 0 && OnLocked()) InitLocked();
+  if (changed && channels_ != 0 && rate_ != 0 && OnLocked()) InitLocked();
 }
 
 QbsParams QbsEffect::Params() const {

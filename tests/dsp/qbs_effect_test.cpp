@@ -153,6 +153,33 @@ TEST(QbsEffect, OutOfRangeStepsActAsTheirClampedValues) {
   EXPECT_EQ(0, std::memcmp(&wild, &kept, sizeof kept));
 }
 
+// The player sets the same record again whenever a track starts: that keeps
+// the tails and memories. A record that changes anything starts them afresh.
+TEST(QbsEffect, OnlyAChangedRecordClearsTheTails) {
+  const QbsParams params = Both(WideRecord(1, 8, 2), ReverbRecord(1, 3, 4, 1));
+  const std::vector<int16_t> pcm = MusicPcm16(16000, 2, 5);
+  // Halfway through, the records given are set in turn.
+  auto run = [&](std::vector<QbsParams> between) {
+    std::vector<int16_t> first(pcm.begin(), pcm.begin() + 8000 * 2), rest(pcm.begin() + 8000 * 2, pcm.end());
+    QbsEffect effect;
+    effect.Format(16, 44100, 2);
+    effect.SetParams(params);
+    RunBlocks(effect, first, 2, {1024});
+    for (const QbsParams& p : between) effect.SetParams(p);
+    RunBlocks(effect, rest, 2, {1024});
+    first.insert(first.end(), rest.begin(), rest.end());
+    return first;
+  };
+  QbsParams flagged = params;
+  flagged.qbsFlag = 1;  // not an effect setting
+  QbsParams shorter = params;
+  shorter.reverbShortDelay = 2;
+  const std::vector<int16_t> straight = run({});
+  EXPECT_EQ(run({params}), straight);
+  EXPECT_EQ(run({flagged, params}), straight);
+  EXPECT_NE(run({shorter, params}), straight);
+}
+
 // The PCM path is the float path between the two conversions, whatever the
 // block and chunk boundaries.
 TEST(QbsEffect, PcmBlocksRunTheFloatEffects) {

@@ -147,12 +147,16 @@ def test_mode_buttons(wine, player, tmp_path):
         host.stop()
 
 
-def snr_db(reference, capture):
-    """How closely the capture plays the reference: aligned on the best
-    match, the reference's energy over the difference's, in dB."""
+def aligned(reference, capture):
+    """Where the reference plays in the capture, in frames."""
     found = q.find_piece(capture, reference, min_correlation=0.5)
     assert found, "the reference is not in the capture"
-    start = int(round(found[0][0] * 44100))
+    return int(round(found[0][0] * 44100))
+
+
+def snr_db(reference, capture, start):
+    """How closely the capture plays the reference from frame `start` on:
+    the reference's energy over the difference's, in dB."""
     piece = capture[start:start + len(reference)].astype(np.float64)
     ref = reference[:len(piece)].astype(np.float64)
     noise = np.sum((piece - ref) ** 2)
@@ -175,11 +179,13 @@ def music_like(path, seconds=4, rate=44100):
 
 def play_and_capture(wine, player, track):
     """Hands the track to the running player, waits for its end; the frames
-    captured meanwhile."""
+    captured meanwhile. (The track may be over before a state report could
+    see it playing: the capture tells that it played.)"""
     start = wine.capture.stat().st_size
+    frames = len(q.read_wav(track))
     assert player.start_second(win(track)) == 0
-    player.wait_state(lambda s: s["status"] == "1", what="playing")
-    player.wait_state(lambda s: s["status"] == "0", timeout=60, what="the end of the track")
+    player.wait_state(lambda s: s["status"] == "0" and wine.capture.stat().st_size >= start + 4 * frames,
+                      timeout=60, what="the end of the track")
     return q.read_capture(wine.capture)[start // 4:]
 
 
@@ -207,6 +213,8 @@ def test_a_preset_is_heard(wine, player, music, tmp_path):
 
     rock_reference = render(wine, track, rock_fx, rock_qbs, tmp_path / "rock.wav")
     plain_reference = render(wine, track, none_fx, none_qbs, tmp_path / "none.wav")
-    assert snr_db(rock_reference, rock) >= 60, "the player plays what the engine renders with its records"
-    assert snr_db(plain_reference, plain) >= 60
-    assert snr_db(rock_reference, plain) < 20, "the preset is heard"
+    assert snr_db(rock_reference, rock, aligned(rock_reference, rock)) >= 60, \
+        "the player plays what the engine renders with its records"
+    plain_start = aligned(plain_reference, plain)
+    assert snr_db(plain_reference, plain, plain_start) >= 60
+    assert snr_db(rock_reference, plain, plain_start) < 20, "the preset is heard"

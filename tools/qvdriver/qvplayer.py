@@ -9,6 +9,7 @@ the large system folder is hard-linked (wine only reads it), the rest copied.
 """
 
 import os
+import re
 import shutil
 import subprocess
 import tempfile
@@ -252,9 +253,11 @@ class WineRoot:
         if rc != 0:
             return values
         for line in out.replace("\r", "").splitlines():
-            parts = line.strip().split(None, 2)
-            if len(parts) >= 2 and parts[1].startswith("REG_"):
-                values[parts[0]] = (parts[1], parts[2] if len(parts) > 2 else "")
+            # Value names may hold spaces ("Compressor Thre H"): the type word
+            # separates the name from the data.
+            m = re.match(r"^\s+(.*?)\s+(REG_[A-Z_]+)(?:\s+(.*))?$", line)
+            if m:
+                values[m.group(1)] = (m.group(2), m.group(3) or "")
         return values
 
 
