@@ -4,9 +4,9 @@
 
 #include "app/mode_logic/builtin_presets.h"
 #include "app/mode_logic/mode_buttons.h"
+#include "app/mode_logic/option_loaders.h"
 #include "app/skin/control_set.h"
 #include "app/window/owners/effect_dialogs.h"
-#include "options/options.h"
 #include "platform/text/utf16.h"
 
 namespace qv {
@@ -33,20 +33,6 @@ constexpr RECT kArrowArea = {250, 120, 250 + 11, 120 + 75};
 // A preset waits this long after the records went to the engine before the
 // radios and the host follow.
 constexpr DWORD kPresetSettleMs = 200;
-
-// The options object's loaders, as the mode kinds use them.
-class OptionLoaders : public modes::EffectLoaders {
- public:
-  explicit OptionLoaders(COptions& options) : options_(options) {}
-  void ResetEffects(EffectParams* fx, QbsParams* qbs) override { options_.ResetEffects(fx, qbs); }
-  void LoadMyEq(EffectParams* fx) override { options_.LoadMyEq(fx); }
-  void LoadEnhancedEq(EffectParams* fx) override { options_.LoadEnhancedEq(fx); }
-  void LoadDrcEq(EffectParams* fx) override { options_.LoadDrcEq(fx); }
-  void LoadDrcEnhancedEq(EffectParams* fx) override { options_.LoadDrcEnhancedEq(fx); }
-
- private:
-  COptions& options_;
-};
 
 }  // namespace
 
@@ -93,7 +79,7 @@ void CEnhancementModes::ApplyKind(int kind) {
   QbsParams qbs = {};
   Engine_GetEffectParams(w_.engine, &fx);
   Engine_GetSurroundParams(w_.engine, &qbs);
-  OptionLoaders loaders(*w_.options);
+  modes::OptionLoaders loaders(*w_.options);
   modes::ModeFlags before = flags_;
   modes::ApplyModeToRecords(kind, w_.twoChannels && w_.twoChannels(), flags_, loaders, fx, qbs);
   Engine_SetSurroundParams(w_.engine, &qbs);

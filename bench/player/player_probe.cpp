@@ -136,6 +136,7 @@ int wmain(int argc, wchar_t** argv) {
   HWND window = nullptr;
   double windowMs = -1, paintMs = -1, playingMs = -1, stoppedMs = -1;
   bool closeSent = false;
+  bool arrowClicked = false;
   for (unsigned tick = 0;; ++tick) {
     peaks.Sample(pi.hProcess);
     if (WaitForSingleObject(pi.hProcess, interval) == WAIT_OBJECT_0) break;
@@ -153,6 +154,12 @@ int wmain(int argc, wchar_t** argv) {
     State s = Parse(qvdriver::QueryState(window, 5000));
     if (s.empty()) continue;
     last = s;
+    // The effect panel's arrow pressed, as by a user who watches the
+    // spectrum: the analyser then runs on every block too.
+    if (!arrowClicked && Number(s, L"started") == 1 && Number(s, L"mode.arrow") == 0) {
+      qvdriver::ClickControl(window, L"ARROWBUTTON", 5000);
+      arrowClicked = true;
+    }
     long long firstPaint = Number(s, L"firstPaintQpc");
     if (paintMs < 0 && firstPaint > 0) {
       paintMs = probe.Ms(firstPaint);
