@@ -2,6 +2,8 @@
 the radios and the effect host are shown, what is kept in the registry and
 comes back at the next start, and what is heard."""
 
+import wave
+
 import numpy as np
 
 from e2e_env import qvplayer as q
@@ -218,3 +220,30 @@ def test_a_preset_is_heard(wine, player, music, tmp_path):
     plain_start = aligned(plain_reference, plain)
     assert snr_db(plain_reference, plain, plain_start) >= 60
     assert snr_db(rock_reference, plain, plain_start) < 20, "the preset is heard"
+
+
+def test_stereo_effect_radio_only_for_stereo_tracks(wine, player, music):
+    stereo = long_wav(music / "stereo.wav")
+    mono = music / "mono.wav"
+    with wave.open(str(mono), "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(11025)
+        w.writeframes((np.sin(np.arange(11025 * 240) * 0.2) * 8000).astype("<i2").tobytes())
+    player.start(win(stereo))
+    player.wait_state(lambda s: s["status"] == "1", what="stereo playing")
+    player.driver("button", "EFBUTTON")
+    state = player.wait_state(lambda s: s["fx.qbsFlag"] == "1" and s["mode.ef"] == "1", what="WIDE on")
+    assert state["radio.EFBUTTON.visible"] == "1" and state["radio.EFBUTTON"] == "1"
+
+    assert player.start_second(win(mono)) == 0
+    state = player.wait_state(lambda s: s["current"] == "1" and s["status"] == "1" and s["channels"] == "1",
+                              what="mono playing")
+    state = player.wait_state(lambda s: s["fx.qbsFlag"] == "0", what="stereo effects left out")
+    assert state["radio.EFBUTTON.visible"] == "0"
+    assert state["mode.ef"] == "1" and state["fx.wide"] == "1", "the flag keeps its value"
+
+    player.driver("command", 40037)  # back to the stereo track
+    state = player.wait_state(lambda s: s["current"] == "0" and s["fx.qbsFlag"] == "1", what="stereo again")
+    assert state["radio.EFBUTTON.visible"] == "1"
+    assert player.close() == 0
