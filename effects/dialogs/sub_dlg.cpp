@@ -55,6 +55,10 @@ HWND CSubDlg::MakeWindow(PanelOwner& owner) {
   HWND dialog = CreateModeless(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kEffectPanelDialog), owner.PanelParent());
   if (!dialog) return nullptr;
   SetWindowLongPtrW(dialog, GWL_EXSTYLE, GetWindowLongPtrW(dialog, GWL_EXSTYLE) | WS_EX_ACCEPTFILES);
+  // Beside the main window rather than over it.
+  RECT parent = {};
+  if (GetWindowRect(owner.PanelParent(), &parent))
+    SetWindowPos(dialog, nullptr, parent.right, parent.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   return dialog;
 }
 
