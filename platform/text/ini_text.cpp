@@ -81,21 +81,34 @@ bool IniText::Open(std::u16string_view path) {
   return true;
 }
 
-void IniText::SetBytes(std::string_view bytes) {
-  lines_.clear();
-  std::string line;
+namespace {
+// Cuts text into lines as a text-mode read gives them; decode turns each
+// line into UTF-16.
+template <typename Char, typename Decode>
+void SplitLines(std::basic_string_view<Char> text, std::vector<std::u16string>& lines, Decode decode) {
+  lines.clear();
+  std::basic_string<Char> line;
   auto flush = [&] {
-    lines_.push_back(AnsiToU16(line));
+    lines.push_back(decode(line));
     line.clear();
   };
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    char c = bytes[i];
+  for (size_t i = 0; i < text.size(); ++i) {
+    Char c = text[i];
     // Text mode turns CR LF into LF.
-    if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+    if (c == Char('\r') && i + 1 < text.size() && text[i + 1] == Char('\n')) continue;
     line += c;
-    if (c == '\n' || line.size() == kLineChunk) flush();
+    if (c == Char('\n') || line.size() == kLineChunk) flush();
   }
   if (!line.empty()) flush();
+}
+}  // namespace
+
+void IniText::SetBytes(std::string_view bytes) {
+  SplitLines(bytes, lines_, [](const std::string& line) { return AnsiToU16(line); });
+}
+
+void IniText::SetText(std::u16string_view text) {
+  SplitLines(text, lines_, [](const std::u16string& line) { return line; });
 }
 
 bool ReadIniString(const IniText* file, std::u16string_view section, std::u16string_view key,

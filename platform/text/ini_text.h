@@ -67,6 +67,8 @@ class IniText {
   // False when the file cannot be opened or read; the object is then empty.
   bool Open(std::u16string_view path);
   void SetBytes(std::string_view bytes);
+  // The same from text already decoded.
+  void SetText(std::u16string_view text);
 
   const std::vector<std::u16string>& Lines() const { return lines_; }
 
