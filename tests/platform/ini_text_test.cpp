@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/text/ini_text.h"
 #include "platform/text/utf16.h"
@@ -68,6 +69,25 @@ TEST_P(IniTextTable, FindsExactlyWhatTheRulesSay) {
   out[0] = u'x';
   EXPECT_EQ(ReadIniValue(&file, c.section, c.key, out), c.found) << c.name;
   EXPECT_EQ(std::u16string(out), std::u16string(c.value)) << c.name;
+}
+
+// Text that arrives already decoded is cut into the same lines as its bytes
+// (CR LF to LF, 259-character pieces), so lookups agree.
+TEST(IniText, DecodedTextGivesTheLinesOfItsBytes) {
+  std::vector<std::string> files;
+  for (const IniCase& c : kCases) files.push_back(c.file);
+  files.push_back("[S]\r\nA=" + std::string(600, 'v') + "\r\nlone CR\rstays\r\n");
+  for (const std::string& bytes : files) {
+    IniText fromBytes, fromText;
+    fromBytes.SetBytes(bytes);
+    fromText.SetText(std::u16string(bytes.begin(), bytes.end()));
+    EXPECT_EQ(fromText.Lines(), fromBytes.Lines()) << bytes;
+  }
+  IniText wide;
+  wide.SetText(u"[\u03A3]\r\n\uD55C=\u00E9t\u00E9  \r\n");
+  std::u16string value;
+  ASSERT_TRUE(ReadIniString(&wide, u"\u03A3", u"\uD55C", value));
+  EXPECT_EQ(value, u"\u00E9t\u00E9");
 }
 
 INSTANTIATE_TEST_SUITE_P(Lookups, IniTextTable, ::testing::ValuesIn(kCases),
