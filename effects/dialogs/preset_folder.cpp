@@ -29,7 +29,8 @@ std::u16string DocumentsFolder() {
   std::u16string folder = ProgramFolder();
   ui::Library shell(LoadLibraryW(L"shell32.dll"));
   if (!shell) return folder;
-  auto path = reinterpret_cast<SpecialFolderPath>(GetProcAddress(shell.Get(), "SHGetSpecialFolderPathW"));
+  auto path = reinterpret_cast<SpecialFolderPath>(
+      reinterpret_cast<void*>(GetProcAddress(shell.Get(), "SHGetSpecialFolderPathW")));
   wchar_t documents[MAX_PATH] = {};
   if (path && path(nullptr, documents, kPersonalFolder, FALSE) && documents[0]) folder = AsU16(documents);
   return folder;
