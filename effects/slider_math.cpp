@@ -9,7 +9,9 @@ namespace {
 constexpr int64_t kLowest = std::numeric_limits<int32_t>::min();
 constexpr int64_t kHighest = std::numeric_limits<int32_t>::max();
 
-int64_t Span(Range range) { return int64_t{range.max} - range.min; }
+int64_t Span(Range range) {
+  return int64_t{range.max} - range.min;
+}
 
 int32_t Saturate(int64_t value) {
   if (value < kLowest) return static_cast<int32_t>(kLowest);
@@ -51,12 +53,18 @@ int32_t ValueAtY(int32_t height, Range range, int32_t y) {
 int32_t PositionAfterKey(Key key, Range range, int32_t position) {
   const int64_t page = Span(range) / 5;
   switch (key) {
-    case Key::PageUp: return Clamp(position - page, range);
-    case Key::PageDown: return Clamp(position + page, range);
-    case Key::Home: return Clamp(range.min, range);
-    case Key::End: return Clamp(range.max, range);
-    case Key::StepUp: return Clamp(int64_t{position} - 1, range);
-    case Key::StepDown: return Clamp(int64_t{position} + 1, range);
+    case Key::PageUp:
+      return Clamp(position - page, range);
+    case Key::PageDown:
+      return Clamp(position + page, range);
+    case Key::Home:
+      return Clamp(range.min, range);
+    case Key::End:
+      return Clamp(range.max, range);
+    case Key::StepUp:
+      return Clamp(int64_t{position} - 1, range);
+    case Key::StepDown:
+      return Clamp(int64_t{position} + 1, range);
   }
   return Clamp(position, range);
 }

@@ -1,11 +1,11 @@
 // The effect slider's geometry and keys: thumb and mark rows for a height,
 // the value under the pointer, the key steps, and the clamps at the ends.
+#include "effects/slider_math.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
-
-#include "effects/slider_math.h"
 
 namespace qv::slider {
 namespace {
