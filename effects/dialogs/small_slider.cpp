@@ -58,7 +58,7 @@ LRESULT CALLBACK SliderProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
 
 }  // namespace
 
-bool PrepareSmallSlider(HINSTANCE instance) {
+bool RegisterSmallSlider(HINSTANCE instance) {
   SharedSlider& shared = Shared();
   if (shared.users > 0) {
     ++shared.users;

@@ -28,8 +28,8 @@ inline constexpr UINT kSliderSetRange = WM_USER + 6;     // lParam: min, max as 
 // Registers the class and loads the thumb from instance's resources on the
 // first call; later calls only count. False (and nothing counted) when the
 // thumb, the brush or the class cannot be had.
-bool PrepareSmallSlider(HINSTANCE instance);
-// Undoes one successful PrepareSmallSlider. The last one unregisters the
+bool RegisterSmallSlider(HINSTANCE instance);
+// Undoes one successful RegisterSmallSlider. The last one unregisters the
 // class; sliders still open keep the shared pictures until they close.
 void ReleaseSmallSlider();
 

@@ -29,7 +29,7 @@ void SliderTest::SetUp() {
   wc.hInstance = Module();
   wc.lpszClassName = kParentClass;
   RegisterClassW(&wc);  // fails harmlessly from the second case on
-  ASSERT_TRUE(PrepareSmallSlider(Module()));
+  ASSERT_TRUE(RegisterSmallSlider(Module()));
   parent_ = CreateWindowExW(0, kParentClass, L"slider test", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300,
                             300, nullptr, nullptr, Module(), nullptr);
   ASSERT_NE(parent_, nullptr) << "error " << GetLastError();

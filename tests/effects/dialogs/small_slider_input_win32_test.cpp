@@ -169,7 +169,7 @@ TEST_F(SliderTest, TheParentMayDestroyTheSliderWhileTold) {
 
 TEST_F(SliderTest, PreparationsAreCountedAndTheLastReleaseUnregisters) {
   // The case's own preparation plus one more: one release keeps the class.
-  ASSERT_TRUE(PrepareSmallSlider(GetModuleHandleW(nullptr)));
+  ASSERT_TRUE(RegisterSmallSlider(GetModuleHandleW(nullptr)));
   ReleaseSmallSlider();
   HWND kept = MakeSlider(20, 51);
   EXPECT_NE(kept, nullptr);
@@ -179,11 +179,11 @@ TEST_F(SliderTest, PreparationsAreCountedAndTheLastReleaseUnregisters) {
   EXPECT_EQ(MakeSlider(20, 51), nullptr) << "no slider without a preparation";
 
   // A module without the thumb picture cannot prepare the class.
-  EXPECT_FALSE(PrepareSmallSlider(GetModuleHandleW(L"kernel32.dll")));
+  EXPECT_FALSE(RegisterSmallSlider(GetModuleHandleW(L"kernel32.dll")));
   EXPECT_EQ(MakeSlider(20, 51), nullptr);
   ReleaseSmallSlider();  // nothing counted: does nothing
 
-  ASSERT_TRUE(PrepareSmallSlider(GetModuleHandleW(nullptr)));  // for TearDown
+  ASSERT_TRUE(RegisterSmallSlider(GetModuleHandleW(nullptr)));  // for TearDown
   EXPECT_NE(MakeSlider(20, 51), nullptr);
 }
 
@@ -197,7 +197,7 @@ TEST_F(SliderTest, ASliderOpenAtTheLastReleaseKeepsItsPictures) {
   DestroyWindow(open);
 
   // Prepared again once it closed: new sliders are whole.
-  ASSERT_TRUE(PrepareSmallSlider(GetModuleHandleW(nullptr)));
+  ASSERT_TRUE(RegisterSmallSlider(GetModuleHandleW(nullptr)));
   HWND fresh = MakeSlider(20, 51);
   ASSERT_NE(fresh, nullptr);
   SetRange(fresh, 0, 20);
