@@ -23,6 +23,8 @@ class EffectHostLink {
   // window (a re-created host is found); null when there is none.
   HWND Host();
   void Forget() { cached_ = nullptr; }
+  // The handle held now, without a lookup (for the state report).
+  HWND Held() const { return cached_; }
 
   // SendMessageW to the host; false when there is no host.
   bool Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0, LRESULT* result = nullptr);

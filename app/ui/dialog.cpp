@@ -45,8 +45,19 @@ HWND Dialog::CreateModeless(HINSTANCE instance, const DLGTEMPLATE* dialogTemplat
   return CreateDialogIndirectParamW(instance, dialogTemplate, owner, &Dialog::Procedure, AsParameter(this));
 }
 
+PROPSHEETPAGEW Dialog::Page(HINSTANCE instance, const wchar_t* templateName) {
+  PROPSHEETPAGEW page = {};
+  page.dwSize = sizeof(page);
+  page.hInstance = instance;
+  page.pszTemplate = templateName;
+  page.pfnDlgProc = &Dialog::PageProcedure;
+  page.lParam = AsParameter(this);
+  page_ = true;
+  return page;
+}
+
 void Dialog::End(INT_PTR code) {
-  if (!hwnd_) return;
+  if (!hwnd_ || page_) return;
   if (modal_)
     EndDialog(hwnd_, code);
   else
@@ -73,13 +84,26 @@ void Dialog::OnCommand(int id, int, HWND) {
 }
 
 INT_PTR CALLBACK Dialog::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_INITDIALOG) {
-    auto* self = reinterpret_cast<Dialog*>(lParam);
-    if (self) {
-      self->hwnd_ = hwnd;
-      SetWindowLongPtrW(hwnd, DWLP_USER, lParam);
+  if (message == WM_INITDIALOG && lParam) {
+    reinterpret_cast<Dialog*>(lParam)->hwnd_ = hwnd;
+    SetWindowLongPtrW(hwnd, DWLP_USER, lParam);
+  }
+  return Dispatch(hwnd, message, wParam, lParam);
+}
+
+// A page's WM_INITDIALOG carries its PROPSHEETPAGE, whose lParam is the object.
+INT_PTR CALLBACK Dialog::PageProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INITDIALOG && lParam) {
+    LPARAM object = reinterpret_cast<const PROPSHEETPAGEW*>(lParam)->lParam;
+    if (object) {
+      reinterpret_cast<Dialog*>(object)->hwnd_ = hwnd;
+      SetWindowLongPtrW(hwnd, DWLP_USER, object);
     }
   }
+  return Dispatch(hwnd, message, wParam, lParam);
+}
+
+INT_PTR Dialog::Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   // WM_SETFONT and the like come before WM_INITDIALOG, without an object.
   Dialog* self = FromHandle(hwnd);
   if (!self) return FALSE;

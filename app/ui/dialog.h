@@ -13,6 +13,7 @@
 #pragma once
 
 #include <windows.h>
+#include <prsht.h>
 
 namespace qv::ui {
 
@@ -40,6 +41,11 @@ class Dialog {
   // For the message loop: IsDialogMessageW while a modeless dialog is open.
   bool TakesMessage(MSG* message);
 
+  // A property sheet page made of this object: its dialog reaches the
+  // object as a dialog of its own does. The sheet ends the page; End does
+  // nothing for it.
+  PROPSHEETPAGEW Page(HINSTANCE instance, const wchar_t* templateName);
+
  protected:
   // What the dialog procedure answers: non-zero for a message it handled
   // (with DWLP_MSGRESULT set where the message needs a result). This one
@@ -55,7 +61,10 @@ class Dialog {
 
  private:
   static INT_PTR CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  static INT_PTR CALLBACK PageProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  static INT_PTR Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   bool modal_ = false;
+  bool page_ = false;
 };
 
 }  // namespace qv::ui

@@ -18,3 +18,23 @@ struct KernelHandleTraits {
 using KernelHandle = OwnedHandle<KernelHandleTraits>;
 
 }  // namespace qv::ui
+
+namespace qv::ui {
+
+// A file search (FindFirstFileW), ended with FindClose.
+struct FindHandleTraits {
+  using Handle = HANDLE;
+  static bool IsSet(HANDLE handle) { return handle != nullptr && handle != INVALID_HANDLE_VALUE; }
+  static void Free(HANDLE handle) { FindClose(handle); }
+};
+using FindHandle = OwnedHandle<FindHandleTraits>;
+
+// A loaded library, freed with FreeLibrary.
+struct LibraryTraits {
+  using Handle = HMODULE;
+  static bool IsSet(HMODULE module) { return module != nullptr; }
+  static void Free(HMODULE module) { FreeLibrary(module); }
+};
+using Library = OwnedHandle<LibraryTraits>;
+
+}  // namespace qv::ui

@@ -7,6 +7,7 @@
 #include "app/mode_logic/option_loaders.h"
 #include "app/skin/control_set.h"
 #include "app/window/owners/effect_dialogs.h"
+#include "effects/panel_requests.h"
 #include "platform/text/utf16.h"
 
 namespace qv {
@@ -127,7 +128,7 @@ void CEnhancementModes::ToggleEffectPanel() {
     panelShown_ = false;
     w_.host->PanelClosed();
   } else {
-    w_.dialogs->OpenPanel(w_.window, w_.engine);
+    w_.dialogs->OpenPanel(*this, w_.engine);
     panelShown_ = true;
     w_.host->PanelOpened();
   }
@@ -136,7 +137,7 @@ void CEnhancementModes::ToggleEffectPanel() {
 
 void CEnhancementModes::OpenPanelFromArrow() {
   Engine_EnableSpectrum(w_.engine, 1);
-  w_.dialogs->OpenPanel(w_.window, w_.engine);
+  w_.dialogs->OpenPanel(*this, w_.engine);
   panelShown_ = true;
   intptr_t shown = flags_.qv   ? effecthost::kPresetQv
                    : flags_.we ? effecthost::kPresetWe
@@ -159,6 +160,23 @@ void CEnhancementModes::ClosePanelForExit() {
   w_.dialogs->ClosePanel();
   panelShown_ = false;
 }
+
+void CEnhancementModes::StepPreset(int direction) {
+  ApplyPreset(effects::SteppedPreset(w_.options->SavedPreset, direction));
+}
+
+void CEnhancementModes::ModesFromRecord(const EffectParams& record) {
+  modes::SetModeFlags(flags_, record.lastEqOn != 0, record.crossoverOn != 0, record.qvEqOn != 0, record.myEqOn != 0,
+                      record.compressorOn != 0, record.expanderOn != 0, record.drcFlag != 0);
+  ShowRadios(modes::kModeRadios);
+}
+
+void CEnhancementModes::StereoFlags(bool wide, bool reverb) {
+  modes::SetStereoFlags(flags_, wide, reverb);
+  ShowRadios(modes::kRadioEf);
+}
+
+void CEnhancementModes::Refocus() { w_.host->Restored(); }
 
 void CEnhancementModes::ShowRadios(modes::RadioSet radios) {
   for (const RadioName& r : kRadioNames) {

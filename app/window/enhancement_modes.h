@@ -12,6 +12,7 @@
 #include "app/mode_logic/host_command.h"
 #include "app/mode_logic/mode_flags.h"
 #include "app/mode_logic/mode_kinds.h"
+#include "effects/dialogs/panel_owner.h"
 #include "engine/engine_api.h"
 
 namespace qv {
@@ -33,7 +34,7 @@ struct ModeWindow {
   std::function<bool()> twoChannels;
 };
 
-class CEnhancementModes {
+class CEnhancementModes : public effects::PanelOwner {
  public:
   void Attach(const ModeWindow& window) { w_ = window; }
 
@@ -59,6 +60,13 @@ class CEnhancementModes {
   void SetCrossoverFromHost(LPARAM on);
   // The close button takes the panel down with the window.
   void ClosePanelForExit();
+
+  // What the effect panel dialog asks of the main window.
+  HWND PanelParent() override { return w_.window; }
+  void StepPreset(int direction) override;
+  void ModesFromRecord(const EffectParams& record) override;
+  void StereoFlags(bool wide, bool reverb) override;
+  void Refocus() override;
 
   const modes::ModeFlags& Flags() const { return flags_; }
   bool PanelShown() const { return panelShown_; }

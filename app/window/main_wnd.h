@@ -52,6 +52,7 @@ class CMainWnd : public PlaylistHost, public ui::Window {
   HACCEL Accelerators();
   bool IsOwnMessage(const MSG& message) const { return hwnd_ && message.hwnd == hwnd_; }
   bool PlaylistDialogTakes(MSG* message) { return playlistDialog_.TakesMessage(message); }
+  bool EffectPanelTakes(MSG* message) { return effectDialogs_.PanelTakes(message); }
 
  protected:
   virtual LRESULT OnCreate();

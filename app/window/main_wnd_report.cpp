@@ -85,6 +85,15 @@ void CMainWnd::ReportModes(std::u16string& r) {
       {"mode.ear", f.ear}, {"mode.arrow", f.arrow}, {"mode.panel", modes_.PanelShown()}};
   for (const auto& [key, on] : flags) Line(r, key, on ? 1 : 0);
   Line(r, "preset", options_->SavedPreset);
+  // The effect panel dialog, and the host the window talks to (the panel's
+  // own host owns up to the panel).
+  HWND panel = effectDialogs_.Panel();
+  HWND held = host_.Held();
+  Line(r, "panel.hwnd", static_cast<long long>(reinterpret_cast<uintptr_t>(panel)));
+  Line(r, "panel.visible", panel && IsWindowVisible(panel) ? 1 : 0);
+  Line(r, "host.held", static_cast<long long>(reinterpret_cast<uintptr_t>(held)));
+  Line(r, "host.owner",
+       static_cast<long long>(reinterpret_cast<uintptr_t>(held ? GetWindow(held, GW_OWNER) : nullptr)));
   // What the radios show, and whether they can be clicked and are seen.
   for (const auto& [name, radio] : controls_.radioByName) {
     std::string key = "radio." + ToUtf8(name);

@@ -82,6 +82,7 @@ int CPlayerApp::Run(HINSTANCE instance, const wchar_t* commandLine) {
         TranslateAcceleratorW(message.hwnd, mainWindow_->Accelerators(), &message))
       continue;
     if (mainWindow_->PlaylistDialogTakes(&message)) continue;
+    if (mainWindow_->EffectPanelTakes(&message)) continue;
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }

@@ -8,6 +8,10 @@
 #define kMainSubmenu 0
 #define kTraySubmenu 1
 
+// The effect panel dialog and the skin library's effect control in it.
+#define kEffectPanelDialog 182
+#define kEffectControlId 1200
+
 // Strings.
 #define kStrOpenFile 2
 #define kStrAddFile 3

@@ -16,6 +16,14 @@
 //   records FX QBS         the engine's EffectParams and QbsParams records,
 //                          raw, to the files FX and QBS (as qvrender's
 //                          --effect-params and --qbs-params read them)
+//   set-text TITLE ID TEXT in the top-level window titled TITLE, control ID
+//                          (any depth) gets the text
+//   get-text TITLE ID      prints text=... and selection=START,END (edit controls)
+//   check TITLE ID 0|1     check box state
+//   press TITLE ID         posts the button's click (BN_CLICKED) to its dialog
+//   enabled TITLE ID       prints enabled=0|1
+//   list TITLE             the first list view's items: item.N=TEXT, selected=N,...
+//   list-select TITLE N    selects (and focuses) item N of that list view
 //   dialog TITLE [press]   wait for a window titled TITLE, print its texts,
 //                          with "press" press its OK button
 //   sleep MS
@@ -28,6 +36,7 @@
 #include <string>
 #include <vector>
 
+#include "dialog_control.h"
 #include "player_link.h"
 #include "window_grab.h"
 
@@ -63,6 +72,69 @@ bool WriteBytes(const std::wstring& path, const std::string& bytes) {
   if (!f) return false;
   bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   return std::fclose(f) == 0 && ok;
+}
+
+// Verbs on the controls of a top-level window found by its title.
+int DialogVerb(const Args& a) {
+  const std::wstring& name = a[0];
+  auto need = [&](size_t n) { return a.size() > n; };
+  if (!need(1)) return 2;
+  HWND top = qvdriver::FindTitled(a[1], g_timeoutMs);
+  if (!top) return Fail(L"no such window");
+  if (name == L"list" || name == L"list-select") {
+    HWND list = qvdriver::FindListView(top);
+    if (!list) return Fail(L"no list view");
+    if (name == L"list-select") {
+      long long index = 0;
+      if (!need(2) || !Number(a[2], index)) return 2;
+      return qvdriver::SelectListItem(list, static_cast<int>(index)) ? 0 : Fail(L"cannot select");
+    }
+    std::vector<qvdriver::ListItem> items;
+    if (!qvdriver::ReadListItems(list, items)) return Fail(L"cannot read the list");
+    std::wstring out = L"count=" + std::to_wstring(items.size()) + L"\n", selected;
+    for (size_t i = 0; i < items.size(); ++i) {
+      out += L"item." + std::to_wstring(i) + L"=" + items[i].text + L"\n";
+      if (items[i].selected) selected += (selected.empty() ? L"" : L",") + std::to_wstring(i);
+    }
+    Print(out + L"selected=" + selected + L"\n");
+    return 0;
+  }
+  long long id = 0;
+  if (!need(2) || !Number(a[2], id)) return 2;
+  HWND control = qvdriver::FindControl(top, static_cast<int>(id));
+  if (!control) return Fail(L"no such control");
+  DWORD_PTR result = 0;
+  if (name == L"set-text") {
+    if (!need(3)) return 2;
+    return SendMessageTimeoutW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(a[3].c_str()), SMTO_ABORTIFHUNG,
+                               g_timeoutMs, &result)
+               ? 0
+               : Fail(L"no answer");
+  }
+  if (name == L"get-text") {
+    wchar_t text[1024] = {};
+    SendMessageTimeoutW(control, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, g_timeoutMs,
+                        &result);
+    SendMessageTimeoutW(control, EM_GETSEL, 0, 0, SMTO_ABORTIFHUNG, g_timeoutMs, &result);
+    Print(std::wstring(L"text=") + text + L"\nselection=" + std::to_wstring(LOWORD(result)) + L"," +
+          std::to_wstring(HIWORD(result)) + L"\n");
+    return 0;
+  }
+  if (name == L"check") {
+    long long on = 0;
+    if (!need(3) || !Number(a[3], on)) return 2;
+    SendMessageTimeoutW(control, BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0, SMTO_ABORTIFHUNG, g_timeoutMs,
+                        &result);
+    return 0;
+  }
+  if (name == L"enabled") {
+    Print(std::wstring(L"enabled=") + (IsWindowEnabled(control) ? L"1" : L"0") + L"\n");
+    return 0;
+  }
+  // Posted: the click may open a modal window, which must not hold the driver.
+  return PostMessageW(GetParent(control), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(control))
+             ? 0
+             : Fail(L"post failed");
 }
 
 HWND Player() { return qvdriver::FindPlayer(g_timeoutMs); }
@@ -110,6 +182,9 @@ int Run(const Args& a) {
     Print(report);
     return 0;
   }
+  if (name == L"set-text" || name == L"get-text" || name == L"check" || name == L"press" || name == L"enabled" ||
+      name == L"list" || name == L"list-select")
+    return DialogVerb(a);
   if (name == L"button") {
     if (!need(1)) return 2;
     return qvdriver::ClickControl(player, a[1], g_timeoutMs) ? 0 : Fail(L"no such control");
