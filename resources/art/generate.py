@@ -179,7 +179,8 @@ def slider_knob(th):
     c.ellipse((0, 0, 11, 11), fill=th["key_edge"] + (255,))
     c.ellipse((1, 1, 10, 10), fill=mix(th["ink"], (255, 255, 255), 0.3) + (255,))
     c.ellipse((4, 4, 7, 7), fill=th["accent"] + (255,))
-    return flatten(c.result(), (236, 236, 236))
+    # Keyed: the slider's track and face show around the round edge.
+    return keyed(c.result(), (128, 128, 128))
 
 
 # ---------------------------------------------------------------- keys (buttons)
