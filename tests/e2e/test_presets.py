@@ -35,7 +35,7 @@ def wait_gone(player, title, timeout=20):
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
         rc, _, _ = player.wine.run([player.wine.winpath(player.inst.bin_dir / "qvdriver.exe"), "--timeout", "200",
-                                    "enabled", title, OK], check=False)
+                                    "enabled", title, str(OK)], check=False)
         if rc != 0:
             return
         time.sleep(0.2)
@@ -60,14 +60,14 @@ def save_as(player, name, parts=None):
     player.driver("press", SAVE, OK)
     time.sleep(0.5)
     rc, out, _ = player.wine.run([player.wine.winpath(player.inst.bin_dir / "qvdriver.exe"), "--timeout", "500",
-                                  "get-text", SAVE, NAME], check=False)
+                                  "get-text", SAVE, str(NAME)], check=False)
     if rc != 0:
         return None
     return dict(line.split("=", 1) for line in out.splitlines() if "=" in line)
 
 
 def preset_folder(wine):
-    found = [p for p in (wine.drive_c() / "users").glob("*/*/Preset") if p.is_dir()]
+    found = [p for p in (wine.drive_c() / "users").glob("*/Documents/Preset") if p.is_dir()]
     assert len(found) == 1, found
     return found[0]
 

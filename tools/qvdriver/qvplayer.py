@@ -262,9 +262,22 @@ class WineRoot:
 
 
 def copy_prefix(src, dst):
-    """A prefix copy: the system folder hard-linked, everything else copied."""
+    """A prefix copy: the system folder hard-linked, everything else copied.
+    Links into the source's root (the user's shell folders point to its
+    HOME) point into the copy's root instead, so that copies share nothing."""
     src, dst = Path(src), Path(dst)
     shared = src / "drive_c" / "windows" / "system32"
+    src_root, dst_root = str(src.parent), str(dst.parent)
+
+    def target(link):
+        to = os.readlink(link)
+        if to == src_root or to.startswith(src_root + os.sep):
+            mine = dst_root + to[len(src_root):]
+            if os.path.isdir(to):
+                os.makedirs(mine, exist_ok=True)
+            return mine
+        return to
+
     for dirpath, dirnames, filenames in os.walk(src, followlinks=False):
         here = Path(dirpath)
         rel = here.relative_to(src)
@@ -273,12 +286,12 @@ def copy_prefix(src, dst):
         for name in list(dirnames):
             s = here / name
             if s.is_symlink():
-                os.symlink(os.readlink(s), dst / rel / name)
+                os.symlink(target(s), dst / rel / name)
                 dirnames.remove(name)
         for name in filenames:
             s, d = here / name, dst / rel / name
             if s.is_symlink():
-                os.symlink(os.readlink(s), d)
+                os.symlink(target(s), d)
             elif link:
                 os.link(s, d)
             else:
