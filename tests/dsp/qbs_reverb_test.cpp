@@ -175,7 +175,8 @@ TEST(Reverb, FixedPresetIgnoresCustomSteps) {
   EXPECT_NE(in, outA);
 }
 
-// A record set while a stream plays restarts the reverberation from silence.
+// A changed record set while a stream plays restarts the reverberation from
+// silence (the same record again keeps it: see QbsEffect's tests).
 TEST(Reverb, NewRecordClearsTheTail) {
   std::vector<float> in(2 * 3000, 0.0f);
   in[0] = in[1] = 0.8f;
@@ -186,7 +187,7 @@ TEST(Reverb, NewRecordClearsTheTail) {
   std::vector<float> silence(2 * 1000, 0.0f);
   const std::vector<float> tail = run.Frames(silence);
   ASSERT_NE(silence, tail);
-  run.effect.SetParams(ReverbRecord(1, 0, 0, 0));
+  run.effect.SetParams(ReverbRecord(0, 0, 0, 0));
   EXPECT_EQ(silence, run.Frames(silence));
 }
 
