@@ -7,6 +7,7 @@ import struct
 import time
 
 from e2e_env import BIN, BUILD, qvplayer as q
+from media import win
 
 EFFECT_PARAMS_SIZE = 1240
 QBS_PARAMS_SIZE = 40
@@ -125,3 +126,15 @@ def persisted(fx_bytes, qbs_bytes):
 
 def float_dword(value):
     return struct.unpack("<I", struct.pack("<f", value))[0]
+
+
+def play_and_capture(wine, player, track):
+    """Hands the track to the running player, waits for its end; the frames
+    captured meanwhile. (The track may be over before a state report could
+    see it playing: the capture tells that it played.)"""
+    start = wine.capture.stat().st_size
+    frames = len(q.read_wav(track))
+    assert player.start_second(win(track)) == 0
+    player.wait_state(lambda s: s["status"] == "0" and wine.capture.stat().st_size >= start + 4 * frames,
+                      timeout=60, what="the end of the track")
+    return q.read_capture(wine.capture)[start // 4:]

@@ -10,7 +10,11 @@ import struct
 import time
 
 from e2e_env import BIN
-from effect_probe import EFFECT_PARAMS_SIZE, QBS_PARAMS_SIZE, EffectHost, Effects, records
+import numpy as np
+
+from effect_probe import (EFFECT_PARAMS_SIZE, QBS_PARAMS_SIZE, EffectHost, Effects, play_and_capture,
+                          records)
+from media import tone_wav
 
 PANELS = "Equalizer,Crossover,Compressor,Effector"
 _COPY = re.compile(r"^(\S+) WM_COPYDATA code=(\d+) size=(\d+) from=(\S+) data=([0-9a-f]*)$")
@@ -173,3 +177,27 @@ def test_panel_requests_and_messages(wine, player, tmp_path):
         assert player.close() == 0
     finally:
         probe.stop()
+
+
+def test_a_record_from_a_panel_is_heard(wine, player, music, tmp_path):
+    """An equalizer panel boosts the 1 kHz band: the tone comes out louder."""
+    track = tone_wav(music / "tone.wav", 2, freq=1000.0)
+    player.start()
+    player.wait_window()
+    player.driver("button", "ARROWBUTTON")
+    panel = int(player.wait_state(lambda s: s["mode.arrow"] == "1", what="panel open")["panel.hwnd"])
+    fx = records(player, tmp_path)[0]
+    plain = play_and_capture(wine, player, track)
+
+    boosted = set_int(fx, 256, 1)  # the user's equalizer on
+    for channel in (0, 1):
+        boosted = set_float(boosted, 264 + (2 * 17 + channel) * 4, 10.0)  # band 18, 1 kHz
+    assert copydata(wine, panel, 1528, boosted, tmp_path) == 1
+    louder = play_and_capture(wine, player, track)
+    assert player.close() == 0
+
+    def level_db(frames):
+        left = frames[:, 0].astype(np.float64)
+        left = left[np.abs(left) > 0]  # the tone, without the silence around it
+        return 20 * np.log10(np.sqrt(np.mean(left ** 2)))
+    assert level_db(louder) - level_db(plain) > 5

@@ -7,7 +7,8 @@ import wave
 import numpy as np
 
 from e2e_env import qvplayer as q
-from effect_probe import (FOCUS_TRAFFIC, QVRENDER, EffectHost, Effects, float_dword, persisted, records)
+from effect_probe import (FOCUS_TRAFFIC, QVRENDER, EffectHost, Effects, float_dword, persisted, play_and_capture,
+                          records)
 from media import long_wav, win
 
 HEAVY_METAL, ROCK, NONE = 50010, 50013, 50015
@@ -177,18 +178,6 @@ def music_like(path, seconds=4, rate=44100):
     frames = (np.stack([left, right], axis=1) * beat[:, None] + noise) * 0.5 * 32767
     q.write_wav(path, frames.astype("<i2"), rate)
     return path
-
-
-def play_and_capture(wine, player, track):
-    """Hands the track to the running player, waits for its end; the frames
-    captured meanwhile. (The track may be over before a state report could
-    see it playing: the capture tells that it played.)"""
-    start = wine.capture.stat().st_size
-    frames = len(q.read_wav(track))
-    assert player.start_second(win(track)) == 0
-    player.wait_state(lambda s: s["status"] == "0" and wine.capture.stat().st_size >= start + 4 * frames,
-                      timeout=60, what="the end of the track")
-    return q.read_capture(wine.capture)[start // 4:]
 
 
 def render(wine, track, fx_file, qbs_file, out):
