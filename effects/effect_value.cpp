@@ -8,8 +8,6 @@
 
 namespace qv {
 
-namespace {
-
 float BitsToFloat(uint32_t bits) {
   float f;
   std::memcpy(&f, &bits, 4);
@@ -21,6 +19,8 @@ uint32_t FloatToBits(float f) {
   std::memcpy(&bits, &f, 4);
   return bits;
 }
+
+namespace {
 
 uint32_t ValueBits(EffectKind kind, double value) {
   return kind == EffectKind::Float ? FloatToBits(static_cast<float>(value))

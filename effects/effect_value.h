@@ -14,6 +14,10 @@
 
 namespace qv {
 
+// A float field as the DWORD that stores it, and back: the IEEE bits.
+uint32_t FloatToBits(float f);
+float BitsToFloat(uint32_t bits);
+
 enum class EffectRecord : uint8_t { Effects, Qbs };
 enum class EffectKind : uint8_t { Int, Float };
 

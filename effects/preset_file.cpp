@@ -1,7 +1,6 @@
 #include "effects/preset_file.h"
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -130,18 +129,6 @@ std::string Ascii(std::u16string_view text) {
   return out;
 }
 
-float BitsAsFloat(uint32_t bits) {
-  float f;
-  std::memcpy(&f, &bits, 4);
-  return f;
-}
-
-uint32_t FloatAsBits(float f) {
-  uint32_t bits;
-  std::memcpy(&bits, &f, 4);
-  return bits;
-}
-
 // A double as the nearest float; beyond the float range its infinity, which
 // the range checks then replace.
 float ToFloat(double d) {
@@ -152,12 +139,12 @@ float ToFloat(double d) {
 
 std::string ValueText(const PresetValue& p, const EffectParams& fx, const QbsParams& qbs) {
   const uint32_t bits = FieldBits(p.value, fx, qbs);
-  return p.value.row->kind == EffectKind::Float ? FormatFixed(BitsAsFloat(bits), p.decimals)
+  return p.value.row->kind == EffectKind::Float ? FormatFixed(BitsToFloat(bits), p.decimals)
                                                 : FormatInteger(static_cast<int32_t>(bits));
 }
 
 uint32_t ParsedBits(const PresetValue& p, std::u16string_view text) {
-  return p.value.row->kind == EffectKind::Float ? FloatAsBits(ToFloat(ParseDecimal(text)))
+  return p.value.row->kind == EffectKind::Float ? FloatToBits(ToFloat(ParseDecimal(text)))
                                                 : static_cast<uint32_t>(ParseInteger(text));
 }
 
