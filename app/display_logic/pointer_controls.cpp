@@ -14,7 +14,7 @@ SeekThumb SeekThumbAt(int32_t positionMs, int32_t lengthMs) {
 int32_t SeekPositionFromX(int32_t x, int32_t lengthMs) {
   if (lengthMs <= 0) return 0;
   double position = static_cast<double>(x - kSeekX) / (kSeekWidth - 9) * lengthMs;
-  return static_cast<int32_t>(std::clamp(position, 0.0, static_cast<double>(lengthMs)));
+  return static_cast<int32_t>(std::clamp(position, 0.0, static_cast<double>(lengthMs - 1)));
 }
 
 int32_t VolumeFromX(int32_t x, const Slider& slider) {

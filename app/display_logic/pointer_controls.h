@@ -20,8 +20,11 @@ struct SeekThumb {
 // hours. A length of 0 counts as 1; the offset stays within the bar.
 SeekThumb SeekThumbAt(int32_t positionMs, int32_t lengthMs);
 
-// The position (ms) a pointer at client x on the seek bar asks for, kept
-// within the track.
+// The position (ms) a pointer at client x on the seek bar asks for. Positions
+// map over 125 pixels but the bar takes presses up to x 144, so from x 136 on
+// the pointer asks for the length or more; that becomes the track's last
+// millisecond, because the engine refuses a seek to the length itself and the
+// end of the bar must still play the track out and move on.
 int32_t SeekPositionFromX(int32_t x, int32_t lengthMs);
 
 // The volume a pointer at client x on the slider sets: 0-256.

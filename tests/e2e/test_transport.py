@@ -71,6 +71,24 @@ def test_click_on_the_seek_bar_seeks(player, installation, music):
     assert player.close() == 0
 
 
+def test_the_right_end_of_the_seek_bar_ends_the_track(player, installation, music):
+    # From x 136 on the bar asks for the length or more: the track plays out
+    # its last moment and the list moves on as at a natural end.
+    seed_playlist(installation, [long_wav(music / "a.wav", freq=330), long_wav(music / "b.wav", freq=550)])
+    player.start()
+    player.wait_window()
+    player.driver("command", PLAY_PAUSE)
+    status(player, PLAYING, "0", "the first entry playing")
+    player.driver("click", 143, 295)
+    state = status(player, PLAYING, "1", "the next entry started by the end of the first")
+    assert int(state["position"]) < 60000
+    # A drag that ends at the bar's last pixel ends the last entry: stopped.
+    player.driver("drag", 73, 144, 295, 10)
+    state = status(player, STOPPED, what="stopped at the end of the list")
+    assert state["current"] == "0"  # the list starts over, not played
+    assert player.close() == 0
+
+
 def test_tray_round_trip(wine, player, music):
     wine.import_reg('[%s]\r\n"TrayIcon"=dword:00000001\r\n' % q.OPTIONS_KEY)
     player.start(win(long_wav(music / "a.wav")))

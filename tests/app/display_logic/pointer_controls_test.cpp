@@ -25,13 +25,22 @@ TEST(SeekBar, LongTracksDoNotOverflow) {
   EXPECT_EQ(SeekThumbAt(2147483647, 2147483647).x, 121);
 }
 
+struct SeekCase {
+  int32_t x, lengthMs, positionMs;
+};
+
 TEST(SeekBar, PointerPositionGivesATimeWithinTheTrack) {
-  EXPECT_EQ(SeekPositionFromX(11, 100000), 0);
-  EXPECT_EQ(SeekPositionFromX(73, 100000), 49600);  // (73 - 11) / 125
-  EXPECT_EQ(SeekPositionFromX(144, 100000), 100000);  // beyond 125 pixels: the end
-  EXPECT_EQ(SeekPositionFromX(5, 100000), 0);
-  EXPECT_EQ(SeekPositionFromX(73, 0), 0);
-  EXPECT_EQ(SeekPositionFromX(136, 2147483647), 2147483647);
+  const int32_t maxLength = 2147483647;
+  for (SeekCase c : {SeekCase{11, 100000, 0}, SeekCase{5, 100000, 0},  // left of the bar: the start
+                     SeekCase{73, 100000, 49600},                      // (73 - 11) / 125
+                     SeekCase{135, 100000, 99200},                     // the last x inside the length
+                     // From x 136 on the mapping reaches the length: the last millisecond.
+                     SeekCase{136, 100000, 99999}, SeekCase{143, 100000, 99999}, SeekCase{144, 100000, 99999},
+                     SeekCase{400, 100000, 99999}, SeekCase{143, 2037, 2036}, SeekCase{144, 1, 0},
+                     SeekCase{136, maxLength, maxLength - 1},
+                     SeekCase{73, 0, 0}, SeekCase{143, 0, 0}, SeekCase{143, -5, 0}}) {  // no length
+    EXPECT_EQ(SeekPositionFromX(c.x, c.lengthMs), c.positionMs) << "x " << c.x << ", length " << c.lengthMs;
+  }
 }
 
 TEST(VolumeSlider, PointerSetsVolumeWithinRange) {
