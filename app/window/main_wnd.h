@@ -83,6 +83,10 @@ class CMainWnd : public PlaylistHost, public ui::Window {
   void OpenStartupItems(const wchar_t* commandLine);
   void OnClose();
   void OnDestroy();
+  // WM_CLOSE, Exit and the end of the session: honoured at once after
+  // start-up, and as soon as start-up is over when asked for during it.
+  void RequestClose();
+  void OnEndSession();
 
   // Commands (main_wnd_commands.cpp).
   void OnCommand(uint32_t command);
@@ -149,6 +153,7 @@ class CMainWnd : public PlaylistHost, public ui::Window {
   bool ready_ = false;    // WM_CREATE finished: the window takes commands
   bool started_ = false;  // Create finished: the start-up items are open
   bool closing_ = false;  // the close sequence runs
+  bool closeRequested_ = false;  // asked to close while start-up was still running
 
   EngineHandle engine_ = nullptr;
   EngineHandle infoEngine_ = nullptr;

@@ -1,15 +1,39 @@
 // The close sequence and what the window keeps when it is destroyed.
 #include "app/window_logic/window_ids.h"
 #include "app/window_logic/window_settings.h"
+#include "app/window/exit_deadline.h"
 #include "app/window/main_wnd.h"
 
 namespace qv {
+
+namespace {
+// How long closing the sources and the device may take once everything is
+// saved; a device that never returns must not keep the player half-closed.
+constexpr DWORD kCloseDeadlineMs = 10000;
+}  // namespace
+
+void CMainWnd::RequestClose() {
+  // Mid start-up the list may be half loaded: saving it now would lose the
+  // rest. Create closes as soon as the start-up items are open.
+  if (!started_) {
+    closeRequested_ = true;
+    return;
+  }
+  OnClose();
+}
+
+void CMainWnd::OnEndSession() {
+  // The process ends when this returns. Before start-up is over nothing is
+  // saved: the files of the last run stay as they were.
+  if (started_) OnClose();
+}
 
 void CMainWnd::OnClose() {
   if (closing_) return;
   closing_ = true;
   playlist_->StoreResumePoint();
-  playlist_->CloseForExit();
+  // Saved before the device is closed: a device that stalls its closing
+  // still leaves the list and the options complete.
   playlistDialog_.Destroy();
   playlist_->SaveDefaultPlaylist();
   RemoveTrayIcon();
@@ -20,6 +44,8 @@ void CMainWnd::OnClose() {
   ShowWindow(hwnd_, SW_RESTORE);
   options_->Speaker = modes_.Flags().spk ? 1 : 0;
   options_->SaveSettings(engine_);
+  ArmExitDeadline(kCloseDeadlineMs);
+  playlist_->CloseForExit();
   display_.Release();
   KillTimer(hwnd_, timer::kRefresh);
   for (UINT_PTR id = timer::kTitleScroll; id <= timer::kBlink; ++id) KillTimer(hwnd_, id);

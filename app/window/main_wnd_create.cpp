@@ -98,6 +98,9 @@ int CMainWnd::Create(const wchar_t* commandLine, HWND parent, DWORD style) {
   // Names a later start handed over while this one was still coming up.
   if (!pendingNames_.empty()) PostMessageW(hwnd_, msg::kPendingNames, 0, 0);
   started_ = true;
+  // A close asked for while the items were opening closes now, with the
+  // list complete.
+  if (closeRequested_) PostMessageW(hwnd_, WM_CLOSE, 0, 0);
   return 1;
 }
 

@@ -24,6 +24,16 @@ LRESULT CMainWnd::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY:
       OnDestroy();
       return 0;
+    // Before the ready check: a close during start-up must neither destroy a
+    // half-built window (and lose the list being loaded) nor be forgotten.
+    case WM_CLOSE:
+      RequestClose();
+      return 0;
+    case WM_QUERYENDSESSION:
+      return TRUE;
+    case WM_ENDSESSION:
+      if (wParam) OnEndSession();
+      return 0;
   }
   // Until the window is set up (a message box of WM_CREATE may be pumping),
   // the rest waits or goes to the default handling.
@@ -32,9 +42,6 @@ LRESULT CMainWnd::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     return Window::HandleMessage(message, wParam, lParam);
   }
   switch (message) {
-    case WM_CLOSE:
-      OnClose();
-      return 0;
     case WM_MOVE:
       SnapToEdges();
       host_.MainWindowMoved();
