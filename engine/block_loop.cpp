@@ -39,6 +39,7 @@ LoopResult PlayerEngine::RunBlockLoop() {
         continue;
       }
       const uint32_t bytes = step.bytes < pending_.freeBytes ? step.bytes : pending_.freeBytes;
+      if (bytes > 0) producedAudio_ = true;
       if (headroom) HeadroomGain(space, bytes);
       pending_.freeBytes -= bytes;
       // At the end the finish step writes what the pending block holds.

@@ -21,6 +21,16 @@ using EngineHandle = PlayerEngine*;
 
 enum class PlayerStatus : int32_t { Stopped = 0, Playing = 1, Paused = 2, Opening = 3 };
 
+// lParam of WM_ENGINE_STATUS with status Stopped: how playback ended. The
+// window tells a track that could not play at all from one that broke off
+// after it was heard.
+enum PlaybackEnd : int32_t {
+  kEndedNormally = 0,
+  kEndedOutputFailed = 1,      // the output could not be prepared (the device)
+  kEndedNothingPlayed = 2,     // the source failed, or ended, before any audio
+  kEndedFailedAfterAudio = 3,  // the source failed after some of it was played
+};
+
 enum class SourceKind : int32_t {
   None = 0,
   MpegAudio = 1,

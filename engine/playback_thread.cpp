@@ -33,26 +33,29 @@ void PlayerEngine::ApplyWantedPriority() {
 
 void PlayerEngine::ThreadBody() {
   appliedPriority_ = kPriorityNormal;
+  producedAudio_ = false;
   SetStatus(PlayerStatus::Opening);
   const PrepareResult prepared = Prepare();
   if (prepared != PrepareResult::Ready) {
     // A preparation cut short by Engine_Stop is a stop, not a failure.
-    Finish(false, prepared == PrepareResult::Failed);
+    Finish(false, prepared == PrepareResult::OutputFailed   ? Failure::Output
+                  : prepared == PrepareResult::SourceFailed ? Failure::Source
+                                                            : Failure::None);
     return;
   }
   SetStatus(PlayerStatus::Playing);
   for (;;) {
     const LoopResult result = RunBlockLoop();
     if (result == LoopResult::Stopped) {
-      Finish(false, false);
+      Finish(false, Failure::None);
       return;
     }
     if (result == LoopResult::Failed) {
-      Finish(false, true);
+      Finish(false, Failure::Source);
       return;
     }
     // The source ended: drain. A seek during the drain resumes decoding.
-    if (Finish(true, false)) return;
+    if (Finish(true, Failure::None)) return;
   }
 }
 
@@ -71,11 +74,11 @@ PlayerEngine::PrepareResult PlayerEngine::Prepare() {
   if (stopRequest_.load()) return PrepareResult::Stopped;
 
   const int channels = format_.channels, rate = format_.sampleRate, bits = bits_;
-  if (channels <= 0 || rate <= 0 || bits <= 0 || bits % 8 != 0) return PrepareResult::Failed;
-  if (!output_->Open(channels, rate, bits)) return PrepareResult::Failed;
+  if (channels <= 0 || rate <= 0 || bits <= 0 || bits % 8 != 0) return PrepareResult::SourceFailed;
+  if (!output_->Open(channels, rate, bits)) return PrepareResult::OutputFailed;
   const uint32_t frameBytes = static_cast<uint32_t>(channels) * static_cast<uint32_t>(bits / 8);
   capacity_ = output_->BlockSize() - output_->BlockSize() % frameBytes;
-  if (capacity_ == 0) return PrepareResult::Failed;
+  if (capacity_ == 0) return PrepareResult::OutputFailed;
   output_->Pause(true);
   pending_ = PendingBlock{};
   if (ops_->playbackStarted) ops_->playbackStarted(*this);
@@ -86,7 +89,8 @@ PlayerEngine::PrepareResult PlayerEngine::Prepare() {
   return PrepareResult::Ready;
 }
 
-bool PlayerEngine::Finish(bool drain, bool failed) {
+bool PlayerEngine::Finish(bool drain, Failure failure) {
+  const bool failed = failure != Failure::None;
   if (drain) {
     if (pending_.block) {
       WaveBlock* block = pending_.block;
@@ -153,9 +157,24 @@ bool PlayerEngine::Finish(bool drain, bool failed) {
   {
     std::lock_guard<std::mutex> lock(statusMutex_);
     playbackActive_.store(false);
-    SetStatusLocked(PlayerStatus::Stopped, failed ? 1 : 0);
+    // Engine_Stop's end is a stop; anything else reports how it went.
+    SetStatusLocked(PlayerStatus::Stopped, drain || failed ? EndReport(failure) : kEndedNormally);
   }
   return true;
+}
+
+// A source that gave no audio at all, by failing or by ending, could not be
+// played; one that failed later has been heard and ends like any track.
+intptr_t PlayerEngine::EndReport(Failure failure) const {
+  switch (failure) {
+    case Failure::Output:
+      return kEndedOutputFailed;
+    case Failure::Source:
+      return producedAudio_ ? kEndedFailedAfterAudio : kEndedNothingPlayed;
+    case Failure::None:
+      break;
+  }
+  return producedAudio_ ? kEndedNormally : kEndedNothingPlayed;
 }
 
 }  // namespace qv

@@ -115,7 +115,8 @@ class PlayerEngine {
   void SetBasePosition(uint64_t frames) { basePosition_.store(frames); }
 
  private:
-  enum class PrepareResult { Ready, Failed, Stopped };
+  enum class PrepareResult { Ready, SourceFailed, OutputFailed, Stopped };
+  enum class Failure { None, Source, Output };
 
   // Thread body and its steps (playback_thread.cpp).
   void ThreadBody();
@@ -135,7 +136,9 @@ class PlayerEngine {
   void HeadroomGain(uint8_t* data, size_t bytes);
   // Sleeps up to ms; returns early (true) when a stop is requested.
   bool SleepUnlessStopped(int ms);
-  bool Finish(bool drain, bool failed);
+  bool Finish(bool drain, Failure failure);
+  // The lParam of the final Stopped status (a PlaybackEnd).
+  intptr_t EndReport(Failure failure) const;
   void ApplyWantedPriority();
   void StartIfPrebuffered();
   // Status changes, posted after they are stored, never twice the same.
@@ -188,6 +191,8 @@ class PlayerEngine {
   std::atomic<bool> playbackActive_{false};
   std::atomic<int> wantedPriority_{0};
   int appliedPriority_ = 0;
+  // Set by the playback thread once a fill step gave audio; read at its end.
+  bool producedAudio_ = false;
   ManualResetEvent stopEvent_{false};
   std::thread thread_;
 

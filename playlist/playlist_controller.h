@@ -99,8 +99,10 @@ class PlaylistController {
   void ToggleShuffle();
   void AddUrl(std::u16string_view url);
   void AddFolder(std::u16string_view folder);
-  // WM_ENGINE_STATUS with status Stopped; error is its lParam.
-  void OnPlaybackStopped(int error);
+  // WM_ENGINE_STATUS with status Stopped; how is its lParam (a PlaybackEnd).
+  // An entry that gave no audio is passed over like one that cannot be
+  // opened; one that broke off after it was heard ends like any track.
+  void OnPlaybackStopped(int how);
 
   // Playlist files.
   int LoadPlaylistFile(std::u16string_view path);
@@ -124,6 +126,9 @@ class PlaylistController {
 
   // State.
   int CurrentIndex() const { return currentIndex_; }
+  // Entries found unplayable in a row since something last played or the
+  // user last gave a transport command.
+  int PassedOver() const { return passedOver_; }
   int StreamFlag() const { return streamFlag_; }
   int RetryFlag() const { return retryFlag_; }
   int LastOpenResult() const { return lastOpen_; }
@@ -136,6 +141,13 @@ class PlaylistController {
   PlaylistHost& Host() { return *host_; }
   COptions& Options() { return *options_; }
   void ReadItems(std::u16string_view path, bool pls, int& result);
+  enum class PassResult { Playing, EndOfList, NothingPlayable, PlayRefused };
+  // Opens and plays index; an entry that cannot be opened is passed over
+  // for the one step() gives next, at most once round the list.
+  PassResult PlayPassingOver(int index, const std::function<int()>& step);
+  // After an advance: the end of the list selects where a new pass starts;
+  // a list with nothing playable rests where it is.
+  void SettleAfterAdvance(PassResult result);
 
   EnginePort* engine_;
   EnginePort* info_;
@@ -160,6 +172,7 @@ class PlaylistController {
   // entry 0 (loading clears the playlist, so the current index cannot serve).
   bool holdSelection_ = false;
   int waitDepth_ = 0;
+  int passedOver_ = 0;
   std::minstd_rand random_;
 };
 

@@ -17,6 +17,15 @@ struct PlaylistEntry {
   TagInfo Tags;                // empty until read
   int32_t Played;              // made current while shuffle was on
   int32_t CurrentMark;         // scratch mark while sorting
+  // Why the entry would not play when last tried this session (an
+  // EntryFailure); never saved, so every start tries it afresh.
+  int32_t Failure;
+};
+
+enum EntryFailure : int32_t {
+  kEntryPlayable = 0,
+  kEntryCannotOpen = 1,    // the engine refused to open it
+  kEntryNothingPlayed = 2, // it opened, but failed or ended before any audio
 };
 
 }  // namespace qv

@@ -73,6 +73,10 @@ int PlaylistController::SelectEntry(int index) {
     engine_->GetTrackInfo(&entry->Track);
     engine_->GetTags(&entry->Tags);
     if (Options().Shuffle) entry->Played = 1;
+    if (entry->Failure == kEntryCannotOpen) entry->Failure = kEntryPlayable;
+  } else {
+    // Remembered for the session: the views say why it does not play.
+    entry->Failure = kEntryCannotOpen;
   }
   // The entry becomes current even when it could not be opened.
   currentIndex_ = index;
@@ -121,9 +125,33 @@ void PlaylistController::CloseSources() {
 
 int PlaylistController::SeekTo(int32_t ms) { return engine_ ? engine_->Seek(ms) : 0; }
 
+PlaylistController::PassResult PlaylistController::PlayPassingOver(int index, const std::function<int()>& step) {
+  for (;;) {
+    if (index == -1) return PassResult::EndOfList;
+    if (passedOver_ >= list_.Count()) return PassResult::NothingPlayable;
+    if (SelectEntry(index)) return PlayEntry(-1) ? PassResult::Playing : PassResult::PlayRefused;
+    PlaylistEntry* entry = list_.At(index);
+    if (!entry || currentIndex_ != index) return PassResult::PlayRefused;
+    ++passedOver_;
+    // Shuffle must not draw it again in this round.
+    if (Options().Shuffle) entry->Played = 1;
+    index = step();
+  }
+}
+
+void PlaylistController::SettleAfterAdvance(PassResult result) {
+  if (result == PassResult::EndOfList) {
+    Host().ResetPlayDisplay();
+    SelectEntry(Options().Shuffle ? NextIndex(1, 0) : 0);
+  } else if (result == PassResult::NothingPlayable) {
+    Host().ResetPlayDisplay();
+  }
+}
+
 void PlaylistController::CommandPlayPause() {
   if (!engine_) return;
   retryFlag_ = 1;
+  passedOver_ = 0;
   if (engine_->GetStatus() == kStopped)
     PlayEntry(-1);
   else
@@ -135,6 +163,7 @@ void PlaylistController::CommandStop() {
   int status = engine_->GetStatus();
   if (Options().Resume && status != kStopped) Options().ResumeTime = engine_->GetPosition();
   retryFlag_ = 1;
+  passedOver_ = 0;
   if (status == kStopped) engine_->CloseDevice();
   StopPlayback();
   if (Options().Shuffle) {
@@ -154,10 +183,14 @@ void PlaylistController::CommandNext() {
   int i = NextIndex(0, 0);
   if (i == -1) return;
   retryFlag_ = 1;
-  int status = engine_->GetStatus();
-  SelectEntry(i);
-  if (status != kStopped) PlayEntry(-1);
-  Host().SelectViewRow(i);
+  passedOver_ = 0;
+  if (engine_->GetStatus() == kStopped) {
+    SelectEntry(i);
+  } else {
+    PassResult result = PlayPassingOver(i, [this] { return NextIndex(0, 0); });
+    if (result == PassResult::NothingPlayable) Host().ResetPlayDisplay();
+  }
+  Host().SelectViewRow(currentIndex_);
 }
 
 void PlaylistController::CommandPrevious() {
@@ -168,11 +201,18 @@ void PlaylistController::CommandPrevious() {
     SeekTo(0);
     return;
   }
+  passedOver_ = 0;
   int i = PreviousIndex();
   if (i == -1) return;
-  SelectEntry(i);
-  if (status != kStopped) PlayEntry(-1);
-  Host().SelectViewRow(i);
+  if (status == kStopped) {
+    SelectEntry(i);
+  } else {
+    // Backwards through the list; shuffle has no way back, so it goes on.
+    PassResult result =
+        PlayPassingOver(i, [this] { return Options().Shuffle ? NextIndex(0, 0) : PreviousIndex(); });
+    if (result == PassResult::NothingPlayable) Host().ResetPlayDisplay();
+  }
+  Host().SelectViewRow(currentIndex_);
 }
 
 void PlaylistController::CommandRewind() {
@@ -205,10 +245,16 @@ void PlaylistController::ToggleShuffle() {
   Host().ShowPlayModes();
 }
 
-void PlaylistController::OnPlaybackStopped(int error) {
+void PlaylistController::OnPlaybackStopped(int how) {
   StopPlayback();
+  const int error = how == kEndedOutputFailed ? 1 : 0;
+  const bool nothingPlayed = how == kEndedNothingPlayed;
+  // A failed output says nothing about the entry.
+  PlaylistEntry* current = list_.At(currentIndex_);
+  if (current && error == 0) current->Failure = nothingPlayed ? kEntryNothingPlayed : kEntryPlayable;
   if (Options().Repeat == 2) {
-    if (error == 1) {
+    if (error == 1 || nothingPlayed) {
+      // Playing it again would fail again at once.
       CloseSources();
       SelectEntry(currentIndex_);
     } else {
@@ -223,15 +269,25 @@ void PlaylistController::OnPlaybackStopped(int error) {
     return;
   }
   retryFlag_ = 1;
-  int i = NextIndex(1, error);
-  if (i == -1) {
-    Host().ResetPlayDisplay();
-    SelectEntry(Options().Shuffle ? NextIndex(1, 0) : 0);
-  } else if (error == 1) {
-    SelectEntry(i);
-  } else {
-    PlayEntry(i);
+  if (error == 1) {
+    // The output failed: every entry would fail the same way, so only the
+    // next one is selected.
+    int i = NextIndex(1, 1);
+    if (i == -1) {
+      Host().ResetPlayDisplay();
+      SelectEntry(Options().Shuffle ? NextIndex(1, 0) : 0);
+    } else {
+      SelectEntry(i);
+    }
+    return;
   }
+  // An entry that gave no audio counts as passed over; one that was heard
+  // starts a new pass over the list.
+  if (nothingPlayed)
+    ++passedOver_;
+  else
+    passedOver_ = 0;
+  SettleAfterAdvance(PlayPassingOver(NextIndex(1, 0), [this] { return NextIndex(1, 0); }));
 }
 
 }  // namespace qv

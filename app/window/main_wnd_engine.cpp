@@ -15,8 +15,8 @@ void CMainWnd::OnEngineStatus(WPARAM status, LPARAM error) {
   if (closing_) return;
   switch (status) {
     case 0:
-      // The play order chooses what comes next; an error only selects it.
-      playlist_->OnPlaybackStopped(error == 1 ? 1 : 0);
+      // The play order chooses what comes next, from how the track ended.
+      playlist_->OnPlaybackStopped(static_cast<int>(error));
       break;
     case kPlaying: {
       if (PlaylistEntry* entry = playlist_->GetEntry(playlist_->CurrentIndex()))

@@ -28,7 +28,15 @@ std::u16string CMainWnd::LineText(bool stream) {
   if (!stream) {
     char16_t text[kPathChars] = {};
     int index = playlist_->CurrentIndex();
-    return index >= 0 && playlist_->GetEntryText(index, text) ? std::u16string(text) : std::u16string();
+    if (index < 0 || !playlist_->GetEntryText(index, text)) return std::u16string();
+    // An entry that would not play says why while it is current.
+    const int failure = playlist_->GetEntry(index)->Failure;
+    std::u16string format = failure == kEntryCannotOpen      ? LoadText(kStrCannotOpen)
+                            : failure == kEntryNothingPlayed ? LoadText(kStrNothingPlayed)
+                                                             : std::u16string();
+    size_t at = format.find(u"%s");
+    if (at == std::u16string::npos) return text;
+    return format.replace(at, 2, text);
   }
   StreamingOptions streaming = {};
   Engine_GetStreamingOptions(engine_, &streaming);

@@ -42,6 +42,8 @@ void CMainWnd::ReportState(HWND to) {
   for (int i = 0; i < playlist_->GetEntryCount(); ++i) {
     std::string key = "entry." + std::to_string(i);
     Line(r, key.c_str(), std::u16string(playlist_->GetEntry(i)->Path));
+    // Only entries that would not play: 1 cannot be opened, 2 gave no audio.
+    if (int failure = playlist_->GetEntry(i)->Failure) Line(r, (key + ".failed").c_str(), failure);
   }
   Line(r, "position", m.positionMs);
   Line(r, "length", m.lengthMs);

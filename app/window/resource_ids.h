@@ -20,3 +20,5 @@
 #define kStrSaveFilter 6
 #define kStrConnecting 30
 #define kStrBuffering 31
+#define kStrCannotOpen 32
+#define kStrNothingPlayed 33

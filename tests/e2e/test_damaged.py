@@ -10,13 +10,13 @@ from e2e_env import DEMO, FIXTURES, qvplayer as q
 from media import seed_playlist, win
 
 PLAY_PAUSE, NEXT, VOLUME_UP, VOLUME_DOWN = 40027, 40038, 105, 106
-ENGINE_STATUS = 11025  # WM_ENGINE_STATUS: wParam the status, lParam 1 after a failure
+ENGINE_STATUS = 11025  # WM_ENGINE_STATUS: wParam the status, lParam 1 when the output failed
 STOPPED, PLAYING = "0", "1"
 
 
 def failure_report(player):
-    """What the engine posts when playback ends with a failure: status 0,
-    lParam 1. The player only selects the next entry."""
+    """What the engine posts when the output fails: status 0, lParam 1.
+    The player only selects the next entry (every entry would fail alike)."""
     player.driver("post", ENGINE_STATUS, 0, 1)
 
 

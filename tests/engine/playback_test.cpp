@@ -44,9 +44,10 @@ TEST(Playback, StatusSequencesOfWholePlaysAndFailures) {
   };
   const std::vector<Case> cases = {
       {"plays to the end", [](TestEngine&) {}, kWholePlay, true},
-      {"no wave-out device", [](TestEngine& t) { t.device().SetDeviceCount(0); }, {{3, 0}, {0, 1}}, false},
-      {"allocated on every attempt", [](TestEngine& t) { t.device().FailNextOpensAllocated(10); }, {{3, 0}, {0, 1}},
+      {"no wave-out device", [](TestEngine& t) { t.device().SetDeviceCount(0); }, {{3, 0}, {0, kEndedOutputFailed}},
        false},
+      {"allocated on every attempt", [](TestEngine& t) { t.device().FailNextOpensAllocated(10); },
+       {{3, 0}, {0, kEndedOutputFailed}}, false},
       {"allocated three times, then free", [](TestEngine& t) { t.device().FailNextOpensAllocated(3); }, kWholePlay,
        true},
   };
@@ -65,6 +66,28 @@ TEST(Playback, StatusSequencesOfWholePlaysAndFailures) {
       EXPECT_EQ(t.PlayToEnd(), StatusList({{3, 0}, {1, 0}, {0, 0}, {3, 0}, {1, 0}, {0, 0}})) << c.name;
       EXPECT_EQ(t.device().Played().size(), 2 * data.size()) << c.name;
     }
+  }
+}
+
+// A source that gave any audio ends normally, even when the silence
+// suppression cut all of it: it was decoded, so the track was heard. (A
+// source that gives nothing: the plug-in and Ogg Vorbis tests.)
+TEST(Playback, EndReportSaysWhetherAnyAudioCameOut) {
+  struct Case {
+    const char* name;
+    Bytes data;
+    bool suppress;
+    int expected;
+  };
+  const Case cases[] = {
+      {"one frame", Pcm16(1, 2, RampSample), false, kEndedNormally},
+      {"silence, cut", Pcm16(4410, 2, [](uint32_t, int) { return 0; }), true, kEndedNormally},
+  };
+  for (const Case& c : cases) {
+    TestEngine t;
+    ASSERT_TRUE(t.SetOptions([&](EngineOptions& o) { o.SuppressZeroSamples = c.suppress ? 1 : 0; })) << c.name;
+    OpenWav(t, "end_report.wav", PcmWav(2, 44100, 16, c.data));
+    EXPECT_EQ(t.PlayToEnd(), StatusList({{3, 0}, {1, 0}, {0, c.expected}})) << c.name;
   }
 }
 

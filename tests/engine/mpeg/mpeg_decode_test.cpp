@@ -158,7 +158,9 @@ TEST(MpegDecode, HostileFramesAreRefused) {
     for (bool scan : {false, true}) {
       const DecodeRun run = DecodeFile(TempPath(c.name), scan);
       if (run.opened) {
-        EXPECT_EQ(run.statuses, kWholePlay);
+        // An end, never a failure; nothing decoded is reported as such.
+        const int end = run.samples.empty() ? kEndedNothingPlayed : kEndedNormally;
+        EXPECT_EQ(run.statuses, StatusList({{3, 0}, {1, 0}, {0, end}}));
       }
     }
   }

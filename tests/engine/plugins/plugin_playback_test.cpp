@@ -119,7 +119,7 @@ TEST(PluginPlayback, SecondPlaybackAfterTheEnd) {
     TestEngine engine;
     ASSERT_EQ(Engine_OpenFile(engine.handle(), FixturePath("plug_s16_44k_stereo_c2.ape").c_str()), 1);
     engine.PlayToEnd();
-    EXPECT_EQ(engine.PlayToEnd().back(), (std::pair<int, int>{0, 0}));
+    EXPECT_EQ(engine.PlayToEnd().back(), (std::pair<int, int>{0, kEndedNothingPlayed}));
     EXPECT_EQ(engine.device().Played(), once) << "nothing left to play";
     Engine_Stop(engine.handle());
     engine.PlayToEnd();

@@ -145,7 +145,7 @@ TEST_F(PluginSourceTest, StartRefusalEndsPlaybackAsFailure) {
   TestEngine engine;
   Register(engine);
   ASSERT_EQ(Engine_OpenFile(engine.handle(), path_.c_str()), 1);
-  EXPECT_EQ(engine.PlayToEnd(), (StatusList{{3, 0}, {1, 0}, {0, 1}}));
+  EXPECT_EQ(engine.PlayToEnd(), (StatusList{{3, 0}, {1, 0}, {0, kEndedNothingPlayed}}));
   EXPECT_EQ(Log().decode, 0);
   EXPECT_TRUE(engine.device().Played().empty());
 }
@@ -155,7 +155,7 @@ TEST_F(PluginSourceTest, DecodeErrorEndsPlaybackAsFailure) {
   TestEngine engine;
   Register(engine);
   ASSERT_EQ(Engine_OpenFile(engine.handle(), path_.c_str()), 1);
-  EXPECT_EQ(engine.PlayToEnd(), (StatusList{{3, 0}, {1, 0}, {0, 1}}));
+  EXPECT_EQ(engine.PlayToEnd(), (StatusList{{3, 0}, {1, 0}, {0, kEndedFailedAfterAudio}}));
   EXPECT_EQ(Log().decode, 4);
   // Whatever was played is the start of the stream.
   const Bytes played = engine.device().Played();

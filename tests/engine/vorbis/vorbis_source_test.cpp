@@ -177,7 +177,8 @@ TEST(VorbisSource, HoleInTheDataEndsPlaybackAsFailure) {
   ASSERT_TRUE(WriteBytes(path, bytes));
   TestEngine engine;
   ASSERT_EQ(Engine_OpenFile(engine.handle(), path.c_str()), 1);
-  EXPECT_EQ(engine.PlayToEnd().back(), (std::pair<int, int>{0, 1}));
+  // The pages before the hole were heard.
+  EXPECT_EQ(engine.PlayToEnd().back(), (std::pair<int, int>{0, kEndedFailedAfterAudio}));
 }
 
 TEST(VorbisSource, OpenRefusesWhatTheLibraryRefuses) {
@@ -217,7 +218,7 @@ TEST(VorbisSource, DecoderThatCannotBeSetUpStaysRefused) {
   TestEngine engine;
   ASSERT_EQ(Engine_OpenFile(engine.handle(), path.c_str()), 1);
   EXPECT_EQ(Engine_Seek(engine.handle(), 1000), 0);
-  EXPECT_EQ(engine.PlayToEnd().back(), (std::pair<int, int>{0, 1}));
+  EXPECT_EQ(engine.PlayToEnd().back(), (std::pair<int, int>{0, kEndedNothingPlayed}));
 }
 
 }  // namespace

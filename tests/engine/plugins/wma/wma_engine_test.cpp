@@ -89,7 +89,7 @@ TEST(WmaEngine, DamagedPacketEndsPlaybackWithAFailure) {
   ASSERT_EQ(Engine_OpenFile(h, TempFile("late_damage.wma", file).c_str()), 1);
   const StatusList statuses = engine.PlayToEnd();
   ASSERT_FALSE(statuses.empty());
-  EXPECT_EQ(statuses.back(), std::make_pair(0, 1));
+  EXPECT_EQ(statuses.back(), std::make_pair(0, int(kEndedFailedAfterAudio)));
   EXPECT_GT(engine.device().PlayedBytes(), 0u);
 }
 
