@@ -158,7 +158,7 @@ bool PlayerEngine::Finish(bool drain, Failure failure) {
     std::lock_guard<std::mutex> lock(statusMutex_);
     playbackActive_.store(false);
     // Engine_Stop's end is a stop; anything else reports how it went.
-    SetStatusLocked(PlayerStatus::Stopped, drain || failed ? EndReport(failure) : kEndedNormally);
+    SetStatusLocked(PlayerStatus::Stopped, drain || failed ? EndReport(failure) : intptr_t{kEndedNormally});
   }
   return true;
 }
